@@ -1,0 +1,38 @@
+#pragma once
+// What the main window's logic needs of the window itself. The Win32 window implements it;
+// tests use a recording fake.
+
+#include "settings/settings.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+enum class MainButton { Backup, Restore }; // BtnBkup, BtnRest
+enum class MarkColor { WindowText, Lime, Red, Yellow };
+// Popup menus whose opening the logic reacts to.
+enum class MainPopup { Settings, Report, Other };
+
+class MainView {
+public:
+    virtual ~MainView() = default;
+
+    // Makes the icon group "A1" of the program's resources the application icon, if it loads.
+    virtual void LoadAppIcon() = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetPosition(WindowPos position) = 0;
+    virtual WindowPos Position() = 0;
+
+    virtual void SetMenuChecked(int itemId, bool checked) = 0;
+    // Puts the radio mark on `checkedId` and takes it off the other items of first..last.
+    virtual void SetMenuRadio(int firstId, int lastId, int checkedId) = 0;
+    virtual void SetMenuEnabled(int itemId, bool enabled) = 0;
+
+    virtual void SetStatusMark(const std::string& text, MarkColor color) = 0; // Label2
+    virtual void SetButtonBold(MainButton button, bool bold) = 0;
+
+    virtual void SetTimerEnabled(bool enabled) = 0; // Timer1, 200 ms
+    virtual void Close() = 0;                       // closes the window as its close box does
+};
+
+} // namespace stashkit

@@ -1,0 +1,214 @@
+#include "app/main_window.hpp"
+
+#include "app/version.hpp"
+#include "platform/app_error.hpp"
+#include "resources/resource_ids.h"
+
+#include <array>
+#include <ctime>
+#include <exception>
+
+namespace stashkit {
+
+namespace {
+
+struct AgeView {
+    int itemId;
+    const char* filter;
+    int span; // in packed-time units; 0 means no filter
+};
+
+constexpr std::array<AgeView, 7> kAgeViews{{
+    {IDM_V_HALF, "30m", 1024},
+    {IDM_V_1H, "1h", 2048},
+    {IDM_V_3H, "3h", 6144},
+    {IDM_V_6H, "6h", 12288},
+    {IDM_V_24H, "1d", 65536},
+    {IDM_V_72H, "3d", 196608},
+    {IDM_V_ALL, "all", 0},
+}};
+
+struct ReportItem {
+    int itemId;
+    ReportLevel level;
+};
+
+constexpr std::array<ReportItem, 5> kReportItems{{
+    {IDM_T_REPORT_ALWAYS, ReportLevel::ReportAlways},
+    {IDM_T_REPORT_AUTOBUONLY, ReportLevel::ReportAutoBuOnly},
+    {IDM_T_REPORT_QUILONLY, ReportLevel::ReportQuilOnly},
+    {IDM_T_REPORT_RSTONLY, ReportLevel::ReportRstOnly},
+    {IDM_T_REPORT_NONE, ReportLevel::ReportNone},
+}};
+
+constexpr int kTimerStep = 200; // ms per tick of Timer1
+
+const char* const kAboutCredits = "Quillby のスレッド一覧を守るバックアップツール\r\n"
+                                  "Copyright (C) 2026 Stashkit 開発チーム\r\n"
+                                  "このソフトウェアはフリーソフトウェアです。\r\n";
+
+} // namespace
+
+MainWindow::MainWindow(const MainWindowPorts& ports)
+    : view_(ports.view), boxes_(ports.boxes), process_(ports.process), shell_(ports.shell),
+      folderDialog_(ports.folderDialog),
+      settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())) {}
+
+template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorReport(boxes_, error.what());
+    }
+    return false;
+}
+
+void MainWindow::FormCreate() {
+    Guarded([this] {
+        view_.LoadAppIcon();
+        view_.SetCaption("Stashkit  " + GetVersionText());
+        if (settingsFile_.Missing()) {
+            settingsFile_.Create(settings_, folderDialog_);
+        } else {
+            keepSettingsFileAtClose_ = true;
+        }
+        LoadSettings();
+    });
+}
+
+void MainWindow::LoadSettings() {
+    const LoadOutcome outcome = settingsFile_.Load(settings_);
+    if (outcome.position) {
+        view_.SetPosition(*outcome.position);
+    }
+    if (!outcome.complete) {
+        return;
+    }
+    keepSettingsFileAtClose_ = false;
+
+    if (settings_.AutoBackup) {
+        view_.SetMenuChecked(IDM_T_AUTOBU, true);
+    }
+    if (settings_.ConfirmExit) {
+        view_.SetMenuChecked(IDM_T_CONFIRM, true);
+    }
+    if (settings_.LaunchHost) {
+        view_.SetMenuChecked(IDM_T_QUILEXEC, true);
+    }
+    int viewItem = IDM_V_ALL;
+    for (const AgeView& age : kAgeViews) {
+        if (settings_.AgeFilter == age.filter) {
+            viewItem = age.itemId;
+            break;
+        }
+    }
+    SelectAgeView(viewItem);
+}
+
+void MainWindow::FormShow() {
+    Guarded([this] {
+        view_.SetTimerEnabled(true);
+        // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
+        random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+    });
+}
+
+bool MainWindow::FormClose() {
+    if (keepSettingsFileAtClose_) {
+        return true;
+    }
+    return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
+}
+
+void MainWindow::Timer1Timer() {
+    Guarded([this] {
+        if (startCounter_ <= settings_.StartDelay * kTimerStep) {
+            startCounter_ += kTimerStep;
+            return;
+        }
+        view_.SetTimerEnabled(false);
+    });
+}
+
+void MainWindow::OnCommand(int commandId) {
+    Guarded([this, commandId] {
+        switch (commandId) {
+        case IDM_F_EXIT:
+            view_.Close();
+            return;
+        case IDM_T_AUTOBU:
+        case IDM_T_QUILEXEC:
+        case IDM_T_CONFIRM:
+            ToggleSwitch(commandId);
+            return;
+        case IDM_T_RESTSRC_001:
+        case IDM_T_RESTSRC_002:
+        case IDM_T_RESTSRC_003:
+            restoreSource_ = commandId - IDM_T_RESTSRC_001 + 1;
+            view_.SetMenuRadio(IDM_T_RESTSRC_001, IDM_T_RESTSRC_003, commandId);
+            return;
+        case IDM_T_SETDIR:
+            folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
+            return;
+        case IDM_H_ABOUT:
+            ShowAboutBox();
+            return;
+        default:
+            break;
+        }
+        for (const ReportItem& item : kReportItems) {
+            if (item.itemId == commandId) {
+                settings_.Report = item.level; // the mark follows when the submenu opens
+                return;
+            }
+        }
+        for (const AgeView& age : kAgeViews) {
+            if (age.itemId == commandId) {
+                SelectAgeView(commandId);
+                return;
+            }
+        }
+    });
+}
+
+void MainWindow::OnMenuOpen(MainPopup popup) {
+    Guarded([this, popup] {
+        if (popup == MainPopup::Settings) {
+            const bool launchEnabled = settings_.AutoBackup;
+            view_.SetMenuEnabled(IDM_T_QUILEXEC, launchEnabled);
+            view_.SetMenuEnabled(IDM_T_CONFIRM, launchEnabled && settings_.LaunchHost);
+        } else if (popup == MainPopup::Report) {
+            for (const ReportItem& item : kReportItems) {
+                if (item.level == settings_.Report) {
+                    view_.SetMenuRadio(IDM_T_REPORT_ALWAYS, IDM_T_REPORT_NONE, item.itemId);
+                }
+            }
+        }
+    });
+}
+
+void MainWindow::SelectAgeView(int itemId) {
+    for (const AgeView& age : kAgeViews) {
+        if (age.itemId == itemId) {
+            view_.SetMenuRadio(IDM_V_HALF, IDM_V_ALL, itemId);
+            ageSpan_ = age.span;
+            settings_.AgeFilter = age.filter;
+        }
+    }
+}
+
+void MainWindow::ToggleSwitch(int itemId) {
+    bool& value = itemId == IDM_T_AUTOBU     ? settings_.AutoBackup
+                  : itemId == IDM_T_QUILEXEC ? settings_.LaunchHost
+                                             : settings_.ConfirmExit;
+    value = !value;
+    view_.SetMenuChecked(itemId, value);
+}
+
+void MainWindow::ShowAboutBox() {
+    boxes_.Show("Stashkit  Version " + GetVersionText() + "\r\n\r\n" + kAboutCredits,
+                "バージョン情報", MsgButtons::Ok, MsgIcon::None);
+}
+
+} // namespace stashkit

@@ -1,0 +1,44 @@
+# The Win32 side: adapters, views, the two programs and the tests that need Windows.
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+add_library(stashkit_win32_flags INTERFACE)
+target_compile_definitions(stashkit_win32_flags INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                           NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0700)
+target_link_options(stashkit_win32_flags INTERFACE -static -municode)
+
+stashkit_glob(WIN32_SOURCES platform/win32 settings/win32 app/win32 stashoff/win32)
+list(FILTER WIN32_SOURCES EXCLUDE REGEX "_main\\.cpp$")
+add_library(stashkit_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(stashkit_win32 PUBLIC stashkit_core stashkit_win32_flags
+                      comctl32 comdlg32 shell32 ole32 uuid gdi32 user32 kernel32)
+
+add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
+target_link_libraries(Stashkit PRIVATE stashkit_win32)
+target_link_options(Stashkit PRIVATE -mwindows)
+
+add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
+target_link_libraries(Stashoff PRIVATE stashkit_win32)
+target_link_options(Stashoff PRIVATE -mwindows)
+
+target_link_options(unit_tests PRIVATE -static)
+
+stashkit_glob(WIN32_TEST_SOURCES tests/win32)
+add_executable(win32_tests ${WIN32_TEST_SOURCES})
+target_link_libraries(win32_tests PRIVATE stashkit_test_support stashkit_win32 GTest::gtest_main)
+stashkit_add_gtests(win32_tests win32)
+
+stashkit_glob(E2E_SOURCES tests/e2e tests/e2e/driver)
+list(FILTER E2E_SOURCES EXCLUDE REGEX "_main\\.cpp$")
+add_executable(e2e_tests ${E2E_SOURCES})
+target_link_libraries(e2e_tests PRIVATE stashkit_win32 GTest::gtest_main)
+target_compile_definitions(e2e_tests PRIVATE
+  STASHKIT_EXE="$<TARGET_FILE:Stashkit>" STASHOFF_EXE="$<TARGET_FILE:Stashoff>"
+  FAKE_QUILLBY_EXE="$<TARGET_FILE:FakeQuillby>")
+add_dependencies(e2e_tests Stashkit Stashoff FakeQuillby)
+stashkit_add_gtests(e2e_tests e2e RESOURCE_LOCK display)
+
+# A stand-in for the browser: it only records that it was started.
+add_executable(FakeQuillby WIN32 tests/e2e/fake_quillby_main.cpp)
+target_link_libraries(FakeQuillby PRIVATE stashkit_win32_flags)
+target_link_options(FakeQuillby PRIVATE -mwindows)

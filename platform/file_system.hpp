@@ -1,0 +1,52 @@
+#pragma once
+// What the logic needs of the file system. Paths are Shift-JIS texts; the Win32 adapter
+// converts them with code page 932, the in-memory fake used by tests keeps them as they are.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace stashkit {
+
+// A file's last-write time in local time as an MS-DOS date (high word) and time (low word);
+// -1 when there is no file of that name (a folder does not count).
+using PackedTime = std::int32_t;
+constexpr PackedTime kNoFile = -1;
+
+// 0 or the system's error code of a failed operation.
+using SystemError = unsigned long;
+
+struct ReadResult {
+    enum class Status { Ok, Missing, CannotOpen };
+    Status status = Status::Missing;
+    std::string bytes;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual bool FileExists(const std::string& path) = 0;   // a file, not a folder
+    virtual bool FolderExists(const std::string& path) = 0; // a folder, not a file
+
+    // Reads the whole file while other programs may read it but not write it.
+    virtual ReadResult ReadFile(const std::string& path) = 0;
+
+    // Writes `bytes` to a temporary file beside `path`, flushes it and then replaces `path`
+    // in one step, so a crash or a full disk never leaves a torn file. Sharing violations are
+    // retried briefly. A read-only or locked target fails and is left unchanged.
+    virtual SystemError ReplaceFile(const std::string& path, std::string_view bytes) = 0;
+
+    virtual SystemError CreateFolder(const std::string& path) = 0;
+    virtual SystemError RemoveFolder(const std::string& path) = 0; // empty folders only
+    virtual SystemError RenameFolder(const std::string& from, const std::string& to) = 0;
+
+    virtual PackedTime LastWriteTime(const std::string& path) = 0;
+    // Copies with overwrite; the copy keeps the source's last-write time.
+    virtual SystemError CopyFile(const std::string& from, const std::string& to) = 0;
+    // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
+    // silently; a pattern that matches nothing is no failure.
+    virtual SystemError DeleteTextFiles(const std::string& folder) = 0;
+};
+
+} // namespace stashkit

@@ -1,0 +1,88 @@
+#include "tests/support/fakes.hpp"
+
+namespace stashkit::testing {
+
+MsgResult ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption,
+                                     MsgButtons buttons, MsgIcon icon) {
+    shown.push_back({text, caption, buttons, icon});
+    if (onShow) {
+        onShow(shown.back());
+    }
+    if (buttons == MsgButtons::Ok) {
+        return MsgResult::Ok;
+    }
+    if (answers.empty()) {
+        return MsgResult::Yes;
+    }
+    const MsgResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedMessageBoxes::Texts() const {
+    std::vector<std::string> texts;
+    for (const ShownBox& box : shown) {
+        texts.push_back(box.text);
+    }
+    return texts;
+}
+
+void RecordingMainView::SetMenuRadio(int firstId, int lastId, int checkedId) {
+    for (int id = firstId; id <= lastId; ++id) {
+        checked[id] = id == checkedId;
+    }
+}
+
+void RecordingMainView::SetStatusMark(const std::string& text, MarkColor color) {
+    statusMark = text;
+    statusColor = color;
+}
+
+void RecordingMainView::Close() {
+    ++closeRequests;
+    if (onClose) {
+        onClose();
+    }
+}
+
+bool RecordingMainView::IsChecked(int itemId) const {
+    const auto found = checked.find(itemId);
+    return found != checked.end() && found->second;
+}
+
+bool RecordingMainView::IsEnabled(int itemId) const {
+    const auto found = enabled.find(itemId);
+    return found == enabled.end() || found->second;
+}
+
+bool FakeProcess::SetCurrentFolder(const std::string& folder) {
+    currentFolder = folder;
+    return true;
+}
+
+long FakeShell::Open(const std::string& verb, const std::string& file,
+                     const std::string& parameters, const std::string& folder, int show) {
+    calls.push_back({verb, file, parameters, folder, show});
+    return result;
+}
+
+bool ScriptedFolderDialog::ShowFolderDialog(Settings& settings, bool firstStart) {
+    calls.push_back({firstStart});
+    return user(settings);
+}
+
+void FakeFolderDialogView::SetFieldText(FolderDialogField field, const std::string& value) {
+    text[field] = value;
+}
+
+std::optional<std::string> ScriptedChoosers::ChooseProgramFile(const std::string& initialFolder) {
+    fileChooserFolders.push_back(initialFolder);
+    return fileAnswer;
+}
+
+std::optional<std::string> ScriptedChoosers::ChooseFolder(const std::string& startFolder) {
+    folderChooserStarts.push_back(startFolder);
+    return folderAnswer;
+}
+
+} // namespace stashkit::testing

@@ -1,0 +1,127 @@
+#pragma once
+// Small fakes of the ports for the logic tests.
+
+#include "app/main_view.hpp"
+#include "platform/message_boxes.hpp"
+#include "platform/process.hpp"
+#include "settings/folder_dialog_launcher.hpp"
+#include "settings/folder_settings_dialog.hpp"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stashkit::testing {
+
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    MsgIcon icon;
+};
+
+// Records every box; answers Yes/No questions from a script (Yes when the script is empty).
+class ScriptedMessageBoxes : public MessageBoxes {
+public:
+    std::vector<ShownBox> shown;
+    std::deque<MsgResult> answers;
+    std::function<void(const ShownBox&)> onShow; // runs while the box is "open"
+
+    MsgResult Show(const std::string& text, const std::string& caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    std::vector<std::string> Texts() const;
+};
+
+class RecordingMainView : public MainView {
+public:
+    bool iconLoaded = false;
+    std::string caption;
+    WindowPos position{};
+    std::map<int, bool> checked;
+    std::map<int, bool> enabled;
+    std::string statusMark = "／";
+    MarkColor statusColor = MarkColor::WindowText;
+    std::map<MainButton, bool> bold;
+    bool timerEnabled = false;
+    int closeRequests = 0;
+    std::function<void()> onClose;
+
+    void LoadAppIcon() override { iconLoaded = true; }
+    void SetCaption(const std::string& text) override { caption = text; }
+    void SetPosition(WindowPos pos) override { position = pos; }
+    WindowPos Position() override { return position; }
+    void SetMenuChecked(int itemId, bool value) override { checked[itemId] = value; }
+    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
+    void SetMenuEnabled(int itemId, bool value) override { enabled[itemId] = value; }
+    void SetStatusMark(const std::string& text, MarkColor color) override;
+    void SetButtonBold(MainButton button, bool value) override { bold[button] = value; }
+    void SetTimerEnabled(bool value) override { timerEnabled = value; }
+    void Close() override;
+
+    bool IsChecked(int itemId) const;
+    bool IsEnabled(int itemId) const; // items start enabled
+};
+
+class FakeProcess : public Process {
+public:
+    std::string exePath = "C:\\Tools\\Stashkit\\Stashkit.exe";
+    std::vector<std::string> arguments;
+    std::string currentFolder = "C:\\Work";
+
+    std::string ExePath() override { return exePath; }
+    std::vector<std::string> Arguments() override { return arguments; }
+    std::string CurrentFolder() override { return currentFolder; }
+    bool SetCurrentFolder(const std::string& folder) override;
+};
+
+struct ShellCall {
+    std::string verb, file, parameters, folder;
+    int show;
+};
+
+class FakeShell : public Shell {
+public:
+    std::vector<ShellCall> calls;
+    long result = 42;
+    long Open(const std::string& verb, const std::string& file, const std::string& parameters,
+              const std::string& folder, int show) override;
+};
+
+// Stands in for the user at the folder settings dialog.
+class ScriptedFolderDialog : public FolderDialogLauncher {
+public:
+    struct Call {
+        bool firstStart;
+    };
+    std::vector<Call> calls;
+    // What the user does: gets the settings the dialog works on, returns true for OK.
+    std::function<bool(Settings&)> user = [](Settings&) { return false; };
+
+    bool ShowFolderDialog(Settings& settings, bool firstStart) override;
+};
+
+class FakeFolderDialogView : public FolderDialogView {
+public:
+    std::map<FolderDialogField, std::string> text;
+    std::optional<FolderDialogField> focused;
+
+    std::string FieldText(FolderDialogField field) override { return text[field]; }
+    void SetFieldText(FolderDialogField field, const std::string& value) override;
+    void FocusField(FolderDialogField field) override { focused = field; }
+};
+
+class ScriptedChoosers : public PathChoosers {
+public:
+    std::vector<std::string> fileChooserFolders;
+    std::vector<std::string> folderChooserStarts;
+    std::optional<std::string> fileAnswer;
+    std::optional<std::string> folderAnswer;
+
+    std::optional<std::string> ChooseProgramFile(const std::string& initialFolder) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
+};
+
+} // namespace stashkit::testing

@@ -1,0 +1,132 @@
+#include "tests/support/memory_file_system.hpp"
+
+#include "platform/sjis_path.hpp"
+
+namespace stashkit::testing {
+
+namespace {
+constexpr SystemError kFileNotFound = 2;
+constexpr SystemError kAccessDenied = 5;
+constexpr SystemError kAlreadyExists = 183;
+constexpr SystemError kDirNotEmpty = 145;
+} // namespace
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
+    files_[path] = File{std::move(bytes), time};
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path) { folders_.insert(path); }
+
+int MemoryFileSystem::WriteCount(const std::string& path) const {
+    const auto found = writes_.find(path);
+    return found == writes_.end() ? 0 : found->second;
+}
+
+bool MemoryFileSystem::FileExists(const std::string& path) { return files_.count(path) != 0; }
+
+bool MemoryFileSystem::FolderExists(const std::string& path) {
+    return folders_.count(ExcludeTrailingBackslash(path)) != 0;
+}
+
+ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
+    if (unreadable.count(path) != 0) {
+        return {ReadResult::Status::CannotOpen, {}};
+    }
+    const auto found = files_.find(path);
+    if (found == files_.end()) {
+        return {ReadResult::Status::Missing, {}};
+    }
+    return {ReadResult::Status::Ok, found->second.bytes};
+}
+
+SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (unwritable.count(path) != 0) {
+        return kAccessDenied;
+    }
+    files_[path].bytes = std::string(bytes);
+    ++writes_[path];
+    return 0;
+}
+
+SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
+    if (const auto failure = folderFailures.find(path); failure != folderFailures.end()) {
+        return failure->second;
+    }
+    if (folders_.count(path) != 0 || files_.count(path) != 0) {
+        return kAlreadyExists;
+    }
+    folders_.insert(path);
+    return 0;
+}
+
+SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
+    if (folders_.count(path) == 0) {
+        return kFileNotFound;
+    }
+    const std::string prefix = path + "\\";
+    for (const auto& [file, _] : files_) {
+        if (file.rfind(prefix, 0) == 0) {
+            return kDirNotEmpty;
+        }
+    }
+    folders_.erase(path);
+    return 0;
+}
+
+SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::string& to) {
+    if (folders_.count(from) == 0) {
+        return kFileNotFound;
+    }
+    if (folders_.count(to) != 0 || files_.count(to) != 0) {
+        return kAlreadyExists;
+    }
+    const std::string prefix = from + "\\";
+    std::map<std::string, File> moved;
+    for (auto it = files_.begin(); it != files_.end();) {
+        if (it->first.rfind(prefix, 0) == 0) {
+            moved[to + "\\" + it->first.substr(prefix.size())] = it->second;
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    files_.merge(moved);
+    folders_.erase(from);
+    folders_.insert(to);
+    return 0;
+}
+
+PackedTime MemoryFileSystem::LastWriteTime(const std::string& path) {
+    const auto found = files_.find(path);
+    return found == files_.end() ? kNoFile : found->second.time;
+}
+
+SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
+    const auto found = files_.find(from);
+    if (found == files_.end()) {
+        return kFileNotFound;
+    }
+    if (unwritable.count(to) != 0 || !FolderExists(ExtractFileDir(to))) {
+        return kAccessDenied;
+    }
+    files_[to] = found->second;
+    ++writes_[to];
+    return 0;
+}
+
+SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
+    const std::string prefix = folder + "\\";
+    for (auto it = files_.begin(); it != files_.end();) {
+        const std::string rest = it->first.rfind(prefix, 0) == 0 ? it->first.substr(prefix.size())
+                                                                 : std::string();
+        const bool direct = !rest.empty() && rest.find('\\') == std::string::npos;
+        if (direct && rest.size() > 4 && EqualsIgnoreCase(rest.substr(rest.size() - 4), ".txt")) {
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return 0;
+}
+
+} // namespace stashkit::testing

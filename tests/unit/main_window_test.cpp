@@ -1,0 +1,266 @@
+#include "app/main_window.hpp"
+
+#include "resources/resource_ids.h"
+#include "tests/support/fakes.hpp"
+#include "tests/support/memory_file_system.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
+
+struct MainWindowTest : ::testing::Test {
+    RecordingMainView view;
+    ScriptedMessageBoxes boxes;
+    MemoryFileSystem files;
+    FakeProcess process;
+    FakeShell shell;
+    ScriptedFolderDialog dialog;
+    MainWindow window{{view, boxes, files, process, shell, dialog}};
+
+    void StartWith(const std::string& ini) {
+        files.AddFile(kIni, ini);
+        window.FormCreate();
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartCreatesLoadsAndSelectsTheCreationView) {
+    window.FormCreate();
+    EXPECT_TRUE(view.iconLoaded);
+    EXPECT_EQ(view.caption, "Stashkit  1.01");
+    ASSERT_EQ(dialog.calls.size(), 1U);
+    EXPECT_TRUE(dialog.calls[0].firstStart);
+    EXPECT_EQ(window.CurrentSettings().AgeFilter, "all");
+    EXPECT_EQ(window.CurrentSettings().Report, ReportLevel::ReportAlways);
+    EXPECT_TRUE(view.IsChecked(IDM_V_ALL));
+    EXPECT_EQ(view.position.X, 192);
+    EXPECT_EQ(view.position.Y, 108);
+    EXPECT_FALSE(view.timerEnabled) << "the window is not shown yet";
+}
+
+TEST_F(MainWindowTest, FailedFirstWriteStopsStartUpWithTwoBoxes) {
+    files.unwritable.insert(kIni);
+    window.FormCreate();
+    ASSERT_EQ(boxes.shown.size(), 3U);
+    EXPECT_EQ(boxes.shown[1].text, "Iniファイル作成に失敗しました.");
+    EXPECT_EQ(boxes.shown[2].text, "ファイル " + kIni + " を作成できません.");
+    EXPECT_EQ(boxes.shown[2].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[2].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialog.calls.empty());
+    EXPECT_EQ(window.CurrentSettings().AgeFilter, "1h"); // built-in values remain
+    EXPECT_EQ(view.statusMark, "／");
+    EXPECT_TRUE(view.bold.empty());
+    EXPECT_EQ(view.caption, "Stashkit  1.01");
+}
+
+TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
+    const struct {
+        const char* filter;
+        int item;
+        const char* stored;
+        int span;
+    } cases[] = {
+        {"30m", IDM_V_HALF, "30m", 1024}, {"1h", IDM_V_1H, "1h", 2048},
+        {"3h", IDM_V_3H, "3h", 6144},     {"6h", IDM_V_6H, "6h", 12288},
+        {"1d", IDM_V_24H, "1d", 65536},   {"3d", IDM_V_72H, "3d", 196608},
+        {"all", IDM_V_ALL, "all", 0},     {"3H", IDM_V_ALL, "all", 0},
+        {"half", IDM_V_ALL, "all", 0},    {"", IDM_V_ALL, "all", 0},
+    };
+    for (const auto& c : cases) {
+        RecordingMainView view;
+        ScriptedMessageBoxes boxes;
+        MemoryFileSystem files;
+        files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
+        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        window.FormCreate();
+        SCOPED_TRACE(c.filter);
+        for (int item = IDM_V_HALF; item <= IDM_V_ALL; ++item) {
+            EXPECT_EQ(view.IsChecked(item), item == c.item) << item;
+        }
+        EXPECT_EQ(window.CurrentSettings().AgeFilter, c.stored);
+        EXPECT_EQ(window.AgeSpan(), c.span);
+    }
+}
+
+TEST_F(MainWindowTest, MissingFilterKeySelectsTheThreeHourView) {
+    StartWith("");
+    EXPECT_TRUE(view.IsChecked(IDM_V_3H));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, SwitchMarksFollowTheLoadedSettings) {
+    StartWith("[Auto]\r\nAutoBup=1\r\nExecQuil=0\r\nConfirm=1\r\n[Pos]\r\nX=-3000\r\nY=40\r\n");
+    EXPECT_TRUE(view.IsChecked(IDM_T_AUTOBU));
+    EXPECT_FALSE(view.IsChecked(IDM_T_QUILEXEC));
+    EXPECT_TRUE(view.IsChecked(IDM_T_CONFIRM));
+    EXPECT_EQ(view.position.X, -3000);
+    EXPECT_EQ(view.position.Y, 40);
+}
+
+TEST_F(MainWindowTest, ClosingSavesOnceWithTheWindowPosition) {
+    StartWith("[Exe]\r\nDelay=3\r\n[Foo]\r\nBar=1\r\n");
+    view.position = {10, 20};
+    window.OnCommand(IDM_T_AUTOBU);
+    EXPECT_TRUE(window.FormClose());
+    EXPECT_EQ(files.WriteCount(kIni), 1);
+    EXPECT_EQ(files.Bytes(kIni), "[Exe]\r\nDelay=3\r\nFilter=3h\r\nReport=9\r\n\r\n"
+                                 "[Foo]\r\nBar=1\r\n\r\n[Pos]\r\nX=10\r\nY=20\r\n\r\n"
+                                 "[Auto]\r\nAutoBup=1\r\nExecQuil=0\r\nConfirm=0\r\n\r\n"
+                                 "[Quil]\r\nExe=C:\\Program Files\\Quillby\\Qlb.exe\r\n"
+                                 "LogDir=C:\\Program Files\\Quillby\\log\r\n\r\n");
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowThroughTheSameRoute) {
+    StartWith("");
+    window.OnCommand(IDM_F_EXIT);
+    EXPECT_EQ(view.closeRequests, 1);
+}
+
+TEST_F(MainWindowTest, SettingsUnreadableAtStartAreNeverOverwritten) {
+    files.AddFile(kIni, "[Auto]\r\nAutoBup=1\r\n");
+    files.unreadable.insert(kIni);
+    window.FormCreate();
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text, "ファイル " + kIni + " は開けません.");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialog.calls.empty());
+
+    files.unreadable.clear(); // the scanner has let go
+    EXPECT_TRUE(window.FormClose());
+    EXPECT_EQ(files.WriteCount(kIni), 0);
+    EXPECT_EQ(files.Bytes(kIni), "[Auto]\r\nAutoBup=1\r\n");
+}
+
+TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
+    files.AddFile(kIni, "[Exe]\r\nDelay=0\r\n[Auto]\r\nAutoBup=1\r\n");
+    files.unwritable.insert(kIni);
+    window.FormCreate();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"設定ファイルの読み込みに失敗しました."});
+    EXPECT_FALSE(view.IsChecked(IDM_T_AUTOBU));
+    EXPECT_TRUE(view.checked.empty()) << "the designed marks stay";
+    files.unwritable.clear();
+    EXPECT_TRUE(window.FormClose());
+    EXPECT_EQ(files.WriteCount(kIni), 0);
+}
+
+TEST_F(MainWindowTest, SaveThatCannotReadKeepsTheWindowOpen) {
+    StartWith("");
+    files.unreadable.insert(kIni);
+    EXPECT_FALSE(window.FormClose());
+    EXPECT_EQ(boxes.shown.back().text, "ファイル " + kIni + " は開けません.");
+}
+
+TEST_F(MainWindowTest, SwitchesToggleTheirSettingAndMark) {
+    StartWith("[Auto]\r\nExecQuil=1\r\n");
+    window.OnCommand(IDM_T_QUILEXEC);
+    EXPECT_FALSE(window.CurrentSettings().LaunchHost);
+    EXPECT_FALSE(view.IsChecked(IDM_T_QUILEXEC));
+    window.OnCommand(IDM_T_CONFIRM);
+    EXPECT_TRUE(window.CurrentSettings().ConfirmExit);
+    EXPECT_TRUE(view.IsChecked(IDM_T_CONFIRM));
+}
+
+TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
+    const struct {
+        const char* ini;
+        bool launchEnabled;
+        bool confirmEnabled;
+    } cases[] = {
+        {"AutoBup=0\r\nExecQuil=1\r\nConfirm=1", false, false},
+        {"AutoBup=1\r\nExecQuil=0\r\nConfirm=1", true, false},
+        {"AutoBup=1\r\nExecQuil=1\r\nConfirm=0", true, true},
+    };
+    for (const auto& c : cases) {
+        RecordingMainView view;
+        MemoryFileSystem files;
+        files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
+        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        window.FormCreate();
+        window.OnMenuOpen(MainPopup::Settings);
+        SCOPED_TRACE(c.ini);
+        EXPECT_EQ(view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
+        EXPECT_EQ(view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
+        EXPECT_EQ(view.IsChecked(IDM_T_CONFIRM), std::string(c.ini).find("Confirm=1") != std::string::npos)
+            << "a disabled switch keeps its mark";
+    }
+}
+
+TEST_F(MainWindowTest, ReportMarkIsPlacedWhenTheSubmenuOpens) {
+    StartWith("[Exe]\r\nReport=5\r\n");
+    window.OnMenuOpen(MainPopup::Report);
+    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_QUILONLY));
+    window.OnCommand(IDM_T_REPORT_NONE);
+    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_QUILONLY)) << "not before the submenu opens";
+    window.OnMenuOpen(MainPopup::Report);
+    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_NONE));
+    EXPECT_FALSE(view.IsChecked(IDM_T_REPORT_QUILONLY));
+    EXPECT_TRUE(window.FormClose());
+    EXPECT_NE(files.Bytes(kIni).find("Report=1\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ViewItemsSetTheFilterThatIsSaved) {
+    StartWith("");
+    window.OnCommand(IDM_V_24H);
+    EXPECT_TRUE(view.IsChecked(IDM_V_24H));
+    EXPECT_FALSE(view.IsChecked(IDM_V_3H));
+    EXPECT_EQ(window.AgeSpan(), 65536);
+    window.FormClose();
+    EXPECT_NE(files.Bytes(kIni).find("Filter=1d\r\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
+    for (int delay : {1, 2, 9}) {
+        RecordingMainView view;
+        MemoryFileSystem files;
+        files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
+        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        window.FormCreate();
+        window.FormShow();
+        EXPECT_TRUE(view.timerEnabled);
+        for (int tick = 1; tick <= delay + 1; ++tick) {
+            window.Timer1Timer();
+            EXPECT_TRUE(view.timerEnabled) << "delay " << delay << " tick " << tick;
+        }
+        window.Timer1Timer();
+        EXPECT_FALSE(view.timerEnabled) << "delay " << delay;
+    }
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersionThenAnEmptyLine) {
+    StartWith("");
+    window.OnCommand(IDM_H_ABOUT);
+    ASSERT_FALSE(boxes.shown.empty());
+    const ShownBox& box = boxes.shown.back();
+    EXPECT_EQ(box.caption, "バージョン情報");
+    EXPECT_EQ(box.buttons, MsgButtons::Ok);
+    EXPECT_EQ(box.text.rfind("Stashkit  Version 1.01\r\n\r\n", 0), 0U);
+    EXPECT_EQ(box.text.substr(box.text.size() - 2), "\r\n");
+}
+
+TEST_F(MainWindowTest, FolderCommandChangesPathsOnlyInMemory) {
+    StartWith("[Quil]\r\nLogDir=C:\\old\r\n");
+    dialog.user = [](Settings& s) {
+        s.HostLogDir = "D:\\new\\";
+        return true;
+    };
+    window.OnCommand(IDM_T_SETDIR);
+    ASSERT_EQ(dialog.calls.size(), 1U);
+    EXPECT_FALSE(dialog.calls[0].firstStart);
+    EXPECT_EQ(files.WriteCount(kIni), 0);
+    EXPECT_EQ(window.CurrentSettings().HostLogDir, "D:\\new\\");
+}
+
+TEST_F(MainWindowTest, RestoreSourceItemsFormARadioGroup) {
+    StartWith("");
+    window.OnCommand(IDM_T_RESTSRC_002);
+    EXPECT_EQ(window.RestoreSource(), 2);
+    EXPECT_TRUE(view.IsChecked(IDM_T_RESTSRC_002));
+    EXPECT_FALSE(view.IsChecked(IDM_T_RESTSRC_001));
+}
+
+} // namespace
+} // namespace stashkit
