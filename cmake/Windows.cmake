@@ -5,7 +5,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 add_library(stashkit_win32_flags INTERFACE)
 target_compile_definitions(stashkit_win32_flags INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
                            NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0700)
-target_link_options(stashkit_win32_flags INTERFACE -static -municode)
+target_link_options(stashkit_win32_flags INTERFACE -static)
 
 stashkit_glob(WIN32_SOURCES platform/win32 settings/win32 app/win32 stashoff/win32)
 list(FILTER WIN32_SOURCES EXCLUDE REGEX "_main\\.cpp$")
@@ -15,11 +15,11 @@ target_link_libraries(stashkit_win32 PUBLIC stashkit_core stashkit_win32_flags
 
 add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
 target_link_libraries(Stashkit PRIVATE stashkit_win32)
-target_link_options(Stashkit PRIVATE -mwindows)
+target_link_options(Stashkit PRIVATE -mwindows -municode)
 
 add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
 target_link_libraries(Stashoff PRIVATE stashkit_win32)
-target_link_options(Stashoff PRIVATE -mwindows)
+target_link_options(Stashoff PRIVATE -mwindows -municode)
 
 target_link_options(unit_tests PRIVATE -static)
 
@@ -41,4 +41,4 @@ stashkit_add_gtests(e2e_tests e2e RESOURCE_LOCK display)
 # A stand-in for the browser: it only records that it was started.
 add_executable(FakeQuillby WIN32 tests/e2e/fake_quillby_main.cpp)
 target_link_libraries(FakeQuillby PRIVATE stashkit_win32_flags)
-target_link_options(FakeQuillby PRIVATE -mwindows)
+target_link_options(FakeQuillby PRIVATE -mwindows -municode)

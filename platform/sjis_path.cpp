@@ -20,7 +20,9 @@ template <class Visit> void ForEachChar(std::string_view text, Visit visit) {
     }
 }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
@@ -36,9 +38,8 @@ std::size_t LastDelimiter(std::string_view text, std::string_view delimiters) {
 
 bool EndsWithChar(std::string_view text, char c) {
     bool result = false;
-    ForEachChar(text, [&](std::size_t at, std::size_t len) {
-        result = (len == 1 && text[at] == c);
-    });
+    ForEachChar(text,
+                [&](std::size_t at, std::size_t len) { result = (len == 1 && text[at] == c); });
     return result;
 }
 

@@ -63,16 +63,17 @@ bool FolderSettingsDialog::ButtonOkClick(FolderDialogView& view) {
                                      "右端にある 「フォルダ選択ボタン」 を使ってみて下さい.");
         view.FocusField(FolderDialogField::LogDir);
     } else {
-        ShowPlainMessage(boxes_, "ファイル " + exePath + "\r\nフォルダ " + logDir +
-                                     "\r\n が見つかりません.\r\n\r\n右端のボタンを使ってみて下さい.");
+        ShowPlainMessage(boxes_,
+                         "ファイル " + exePath + "\r\nフォルダ " + logDir +
+                             "\r\n が見つかりません.\r\n\r\n右端のボタンを使ってみて下さい.");
         view.FocusField(FolderDialogField::ExePath);
     }
     return false;
 }
 
 void FolderSettingsDialog::CreateBackupStore() {
-    for (const std::string& folder : {backupStore_, backupStore_ + "\\001",
-                                      backupStore_ + "\\002", backupStore_ + "\\003"}) {
+    for (const std::string& folder :
+         {backupStore_, backupStore_ + "\\001", backupStore_ + "\\002", backupStore_ + "\\003"}) {
         if (const SystemError error = files_.CreateFolder(folder); error != 0) {
             ShowErrorReport(boxes_, "I/O エラー " + std::to_string(error));
             return;

@@ -128,8 +128,7 @@ bool IniImage::ReadBool(std::string_view section, std::string_view key, bool fal
     return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-void IniImage::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) {
+void IniImage::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     std::string line(key);
     line += '=';
     line += value;
@@ -165,13 +164,11 @@ std::optional<int> ParseInteger(std::string_view text) {
         ++i;
     }
     int base = 10;
-    if (i < text.size() && text[i] == '$') {
+    if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         base = 16;
         ++i;
-    } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -180,8 +177,8 @@ std::optional<int> ParseInteger(std::string_view text) {
     }
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = base == 16 ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9')
-                                                               ? text[i] - '0'
+        const int digit = base == 16                           ? HexDigit(text[i])
+                          : (text[i] >= '0' && text[i] <= '9') ? text[i] - '0'
                                                                : -1;
         if (digit < 0) {
             return std::nullopt;

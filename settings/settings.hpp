@@ -6,7 +6,13 @@
 namespace stashkit {
 
 // Each level shows everything the levels below it show, and more.
-enum class ReportLevel { ReportNone, ReportRstOnly, ReportQuilOnly, ReportAutoBuOnly, ReportAlways };
+enum class ReportLevel {
+    ReportNone,
+    ReportRstOnly,
+    ReportQuilOnly,
+    ReportAutoBuOnly,
+    ReportAlways
+};
 
 // The file stores each level as the odd number that is also its menu accelerator digit.
 ReportLevel ReportLevelFromNumber(int number);

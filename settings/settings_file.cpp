@@ -42,12 +42,16 @@ void WriteAllKeys(IniImage& image, const Settings& s, WindowPos pos) {
 
 } // namespace
 
-std::string SettingsFilePath(const std::string& exePath) { return ChangeFileExt(exePath, ".ini"); }
+std::string SettingsFilePath(const std::string& exePath) {
+    return ChangeFileExt(exePath, ".ini");
+}
 
 SettingsFile::SettingsFile(FileSystem& files, MessageBoxes& boxes, std::string path)
     : files_(files), boxes_(boxes), path_(std::move(path)) {}
 
-bool SettingsFile::Missing() { return !files_.FileExists(path_); }
+bool SettingsFile::Missing() {
+    return !files_.FileExists(path_);
+}
 
 IniImage SettingsFile::ReadImage() {
     ReadResult read = files_.ReadFile(path_);

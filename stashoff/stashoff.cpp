@@ -31,8 +31,7 @@ int RunStashoff(FileSystem& files, MessageBoxes& boxes, Shell& shell, Process& p
     try {
         image = ReadSettings(files);
     } catch (const AppError& error) {
-        boxes.Show(ErrorReportText(error.what()), kStashoffCaption, MsgButtons::Ok,
-                   MsgIcon::Error);
+        boxes.Show(ErrorReportText(error.what()), kStashoffCaption, MsgButtons::Ok, MsgIcon::Error);
         return 1;
     }
 

@@ -15,14 +15,18 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, Packe
     files_[path] = File{std::move(bytes), time};
 }
 
-void MemoryFileSystem::AddFolder(const std::string& path) { folders_.insert(path); }
+void MemoryFileSystem::AddFolder(const std::string& path) {
+    folders_.insert(path);
+}
 
 int MemoryFileSystem::WriteCount(const std::string& path) const {
     const auto found = writes_.find(path);
     return found == writes_.end() ? 0 : found->second;
 }
 
-bool MemoryFileSystem::FileExists(const std::string& path) { return files_.count(path) != 0; }
+bool MemoryFileSystem::FileExists(const std::string& path) {
+    return files_.count(path) != 0;
+}
 
 bool MemoryFileSystem::FolderExists(const std::string& path) {
     return folders_.count(ExcludeTrailingBackslash(path)) != 0;
@@ -117,8 +121,8 @@ SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::strin
 SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
     const std::string prefix = folder + "\\";
     for (auto it = files_.begin(); it != files_.end();) {
-        const std::string rest = it->first.rfind(prefix, 0) == 0 ? it->first.substr(prefix.size())
-                                                                 : std::string();
+        const std::string rest =
+            it->first.rfind(prefix, 0) == 0 ? it->first.substr(prefix.size()) : std::string();
         const bool direct = !rest.empty() && rest.find('\\') == std::string::npos;
         if (direct && rest.size() > 4 && EqualsIgnoreCase(rest.substr(rest.size() - 4), ".txt")) {
             it = files_.erase(it);

@@ -184,7 +184,8 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
         SCOPED_TRACE(c.ini);
         EXPECT_EQ(view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
         EXPECT_EQ(view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
-        EXPECT_EQ(view.IsChecked(IDM_T_CONFIRM), std::string(c.ini).find("Confirm=1") != std::string::npos)
+        EXPECT_EQ(view.IsChecked(IDM_T_CONFIRM),
+                  std::string(c.ini).find("Confirm=1") != std::string::npos)
             << "a disabled switch keeps its mark";
     }
 }

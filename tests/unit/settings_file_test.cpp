@@ -120,7 +120,8 @@ TEST_F(SettingsFileTest, DelayOutOfRangeIsResetWrittenAtOnceAndReported) {
         MemoryFileSystem files;
         ScriptedMessageBoxes boxes;
         SettingsFile file{files, boxes, kIni};
-        files.AddFile(kIni, std::string("; note\r\n[Exe]\r\nDelay=") + delay + "\r\n[Foo]\r\nA=1\r\n");
+        files.AddFile(kIni,
+                      std::string("; note\r\n[Exe]\r\nDelay=") + delay + "\r\n[Foo]\r\nA=1\r\n");
         boxes.onShow = [&](const testing::ShownBox&) {
             EXPECT_EQ(files.WriteCount(kIni), 1) << "written before the message";
         };

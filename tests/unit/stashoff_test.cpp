@@ -53,8 +53,8 @@ TEST(Stashoff, StartsStashkitOnlyForExactlyExecAsFirstArgument) {
         std::vector<std::string> args;
         bool starts;
     } cases[] = {
-        {{"/exec"}, true},         {{"/exec", "more"}, true}, {{"/EXEC"}, false},
-        {{"-exec"}, false},        {{"x", "/exec"}, false},   {{}, false},
+        {{"/exec"}, true},  {{"/exec", "more"}, true}, {{"/EXEC"}, false},
+        {{"-exec"}, false}, {{"x", "/exec"}, false},   {{}, false},
     };
     for (const auto& c : cases) {
         StashoffRun run("[Auto]\r\nAutoBup=1\r\n", c.args);

@@ -1,0 +1,241 @@
+#include "platform/win32/win32_file_system.hpp"
+
+#include "platform/sjis_path.hpp"
+#include "platform/win32/encoding.hpp"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace stashkit {
+
+namespace {
+
+// Virus scanners and indexers hold a file for a moment after it was written. Ten attempts
+// with these pauses between them wait at most about 1.5 s in all.
+constexpr DWORD kRetryPausesMs[] = {20, 40, 60, 80, 120, 160, 200, 300, 500};
+
+// Runs `attempt` (which returns 0 or an error code) until it succeeds, fails for a reason
+// that waiting does not cure, or the pauses are used up.
+template <typename Attempt, typename IsTransient>
+DWORD RetryWhileBusy(Attempt attempt, IsTransient is_transient) {
+    DWORD error = attempt();
+    for (DWORD pause : kRetryPausesMs) {
+        if (error == 0 || !is_transient(error)) {
+            break;
+        }
+        Sleep(pause);
+        error = attempt();
+    }
+    return error;
+}
+
+bool IsSharingConflict(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Once a read-only target has been ruled out, "access denied" on a replace means that
+// another program holds the target open.
+bool IsLockedTarget(DWORD error) {
+    return IsSharingConflict(error) || error == ERROR_ACCESS_DENIED;
+}
+
+DWORD Attributes(const std::string& path) {
+    return GetFileAttributesW(ToWide(path).c_str());
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (valid()) {
+            CloseHandle(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Closes now and reports the error of closing, since a close can be where a write fails.
+    DWORD Close() {
+        const BOOL ok = CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok ? 0 : GetLastError();
+    }
+
+private:
+    HANDLE handle_;
+};
+
+DWORD WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return GetLastError();
+    }
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
+            return GetLastError();
+        }
+        bytes.remove_prefix(written);
+    }
+    if (!FlushFileBuffers(file.get())) {
+        return GetLastError();
+    }
+    return file.Close();
+}
+
+bool IsNotFound(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+DWORD ResultOf(BOOL ok) {
+    return ok ? 0 : GetLastError();
+}
+
+} // namespace
+
+bool Win32FileSystem::FileExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool Win32FileSystem::FolderExists(const std::string& path) {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+ReadResult Win32FileSystem::ReadFile(const std::string& path) {
+    ReadResult result;
+    const std::wstring wide = ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        result.status = ReadResult::Status::Missing;
+        return result;
+    }
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    const DWORD error = RetryWhileBusy(
+        [&]() -> DWORD {
+            opened = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        },
+        IsSharingConflict);
+    if (error != 0) {
+        result.status =
+            IsNotFound(error) ? ReadResult::Status::Missing : ReadResult::Status::CannotOpen;
+        return result;
+    }
+    Handle file(opened);
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size)) {
+        result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) {
+            result.status = ReadResult::Status::CannotOpen;
+            result.bytes.clear();
+            return result;
+        }
+        if (read == 0) {
+            break;
+        }
+        result.bytes.append(buffer, read);
+    }
+    result.status = ReadResult::Status::Ok;
+    return result;
+}
+
+SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::wstring target = ToWide(path);
+    // Checked here because Wine running as root would let the move replace such a target.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        return ERROR_ACCESS_DENIED;
+    }
+    const std::wstring temporary = ToWide(path + kReplaceTempSuffix);
+    DWORD error = WriteWholeFile(temporary, bytes);
+    if (error == 0) {
+        error = RetryWhileBusy(
+            [&] {
+                return ResultOf(MoveFileExW(temporary.c_str(), target.c_str(),
+                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+            },
+            IsLockedTarget);
+    }
+    if (error != 0) {
+        DeleteFileW(temporary.c_str());
+    }
+    return error;
+}
+
+SystemError Win32FileSystem::CreateFolder(const std::string& path) {
+    return ResultOf(CreateDirectoryW(ToWide(path).c_str(), nullptr));
+}
+
+SystemError Win32FileSystem::RemoveFolder(const std::string& path) {
+    return ResultOf(RemoveDirectoryW(ToWide(path).c_str()));
+}
+
+SystemError Win32FileSystem::RenameFolder(const std::string& from, const std::string& to) {
+    return ResultOf(MoveFileW(ToWide(from).c_str(), ToWide(to).c_str()));
+}
+
+PackedTime Win32FileSystem::LastWriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return kNoFile;
+    }
+    FILETIME local{};
+    WORD date = 0;
+    WORD time = 0;
+    // A time that MS-DOS cannot hold (before 1980) counts as no file, too.
+    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToDosDateTime(&local, &date, &time)) {
+        return kNoFile;
+    }
+    return static_cast<PackedTime>((static_cast<std::uint32_t>(date) << 16) | time);
+}
+
+SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
+    const std::wstring source = ToWide(from);
+    const std::wstring target = ToWide(to);
+    return RetryWhileBusy(
+        [&] { return ResultOf(CopyFileW(source.c_str(), target.c_str(), FALSE)); },
+        IsSharingConflict);
+}
+
+SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
+    std::wstring pattern = ToWide(JoinPath(folder, "*.txt"));
+    // The shell reports an error for a pattern without a match, which is no failure here.
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? 0 : error;
+    }
+    bool any_file = false;
+    do {
+        any_file = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    } while (!any_file && FindNextFileW(search, &found));
+    FindClose(search);
+    if (!any_file) {
+        return 0;
+    }
+
+    pattern.push_back(L'\0'); // the source list ends with an empty entry
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = pattern.c_str();
+    operation.fFlags =
+        FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
+    return static_cast<SystemError>(SHFileOperationW(&operation));
+}
+
+} // namespace stashkit

@@ -1,0 +1,27 @@
+#pragma once
+// The file system port over the wide Win32 API; Shift-JIS paths are converted at each call.
+
+#include "platform/win32/win32_api.hpp"
+
+#include "platform/file_system.hpp"
+
+namespace stashkit {
+
+class Win32FileSystem : public FileSystem {
+public:
+    bool FileExists(const std::string& path) override;
+    bool FolderExists(const std::string& path) override;
+    ReadResult ReadFile(const std::string& path) override;
+    SystemError ReplaceFile(const std::string& path, std::string_view bytes) override;
+    SystemError CreateFolder(const std::string& path) override;
+    SystemError RemoveFolder(const std::string& path) override;
+    SystemError RenameFolder(const std::string& from, const std::string& to) override;
+    PackedTime LastWriteTime(const std::string& path) override;
+    SystemError CopyFile(const std::string& from, const std::string& to) override;
+    SystemError DeleteTextFiles(const std::string& folder) override;
+};
+
+// Appended to a target's name for the file that is written before it replaces the target.
+inline constexpr const char* kReplaceTempSuffix = "~stashkit.tmp";
+
+} // namespace stashkit

@@ -1,0 +1,183 @@
+#include "platform/win32/win32_file_system.hpp"
+
+#include "tests/win32/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace stashkit {
+namespace {
+
+using testing::TempFolder;
+
+class Win32FileSystemTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return folder_.sjis() + "\\" + name; }
+
+    // Written and inspected with plain Win32 calls so the adapter is not checked by itself.
+    static void Write(const std::string& path, std::string_view bytes) {
+        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        ASSERT_EQ(written, bytes.size());
+    }
+
+    static void SetLocalWriteTime(const std::string& path, const SYSTEMTIME& local_time) {
+        FILETIME local{};
+        FILETIME utc{};
+        ASSERT_TRUE(SystemTimeToFileTime(&local_time, &local));
+        ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
+        HANDLE file = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &utc));
+        CloseHandle(file);
+    }
+
+    std::set<std::wstring> Names(const std::wstring& folder) const {
+        std::set<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                names.insert(name);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return names;
+    }
+
+    TempFolder folder_;
+    Win32FileSystem fs_;
+};
+
+TEST_F(Win32FileSystemTest, LastWriteTimeIsTheLocalDosTimeAndMinusOneWithoutAFile) {
+    const std::string file = Path("subject.txt");
+    Write(file, "x");
+    SetLocalWriteTime(file, SYSTEMTIME{2026, 3, 0, 4, 5, 6, 8, 0});
+    // Date: (2026 - 1980) << 9 | 3 << 5 | 4 = 0x5C64; time: 5 << 11 | 6 << 5 | 8 / 2 = 0x28C4.
+    EXPECT_EQ(fs_.LastWriteTime(file), 0x5C6428C4);
+
+    EXPECT_EQ(fs_.LastWriteTime(Path("missing.txt")), kNoFile);
+    EXPECT_EQ(fs_.LastWriteTime(folder_.sjis()), kNoFile);
+    EXPECT_TRUE(fs_.FileExists(file));
+    EXPECT_FALSE(fs_.FolderExists(file));
+    EXPECT_TRUE(fs_.FolderExists(folder_.sjis()));
+    EXPECT_FALSE(fs_.FileExists(folder_.sjis()));
+}
+
+TEST_F(Win32FileSystemTest, CopyOverwritesAndKeepsTheSourceTime) {
+    const std::string from = Path("from.txt");
+    const std::string to = Path("to.txt");
+    Write(from, "new\r\n");
+    SetLocalWriteTime(from, SYSTEMTIME{2026, 3, 0, 4, 5, 6, 8, 0});
+    Write(to, "old contents");
+
+    EXPECT_EQ(fs_.CopyFile(from, to), 0u);
+    EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
+    EXPECT_EQ(fs_.LastWriteTime(to), 0x5C6428C4);
+    EXPECT_NE(fs_.CopyFile(Path("missing.txt"), to), 0u);
+}
+
+TEST_F(Win32FileSystemTest, FolderOperationsReportFailures) {
+    const std::string a = Path("001");
+    const std::string b = Path("002");
+    EXPECT_EQ(fs_.CreateFolder(a), 0u);
+    EXPECT_NE(fs_.CreateFolder(a), 0u);
+    EXPECT_EQ(fs_.CreateFolder(b), 0u);
+
+    EXPECT_NE(fs_.RenameFolder(a, b), 0u) << "a rename onto an existing folder";
+    EXPECT_TRUE(fs_.FolderExists(a));
+
+    Write(b + "\\keep.dat", "x");
+    EXPECT_NE(fs_.RemoveFolder(b), 0u) << "a folder that is not empty";
+    EXPECT_TRUE(fs_.FolderExists(b));
+
+    EXPECT_EQ(fs_.RemoveFolder(a), 0u);
+    EXPECT_EQ(fs_.RenameFolder(b, a), 0u);
+    EXPECT_TRUE(fs_.FileExists(a + "\\keep.dat"));
+    EXPECT_FALSE(fs_.FolderExists(b));
+}
+
+TEST_F(Win32FileSystemTest, DeleteTextFilesRemovesOnlyTheFolderOwnTextFiles) {
+    const std::string store = Path("003");
+    ASSERT_EQ(fs_.CreateFolder(store), 0u);
+    ASSERT_EQ(fs_.CreateFolder(store + "\\sub"), 0u);
+    Write(store + "\\news.txt", "1");
+    Write(store + "\\abc_def.txt", "2");
+    Write(store + "\\a.dat", "3");
+    Write(store + "\\sub\\inner.txt", "4");
+
+    EXPECT_EQ(fs_.DeleteTextFiles(store), 0u);
+    EXPECT_EQ(Names(ToWide(store)), (std::set<std::wstring>{L"a.dat", L"sub"}));
+    EXPECT_EQ(Names(ToWide(store + "\\sub")), (std::set<std::wstring>{L"inner.txt"}));
+
+    EXPECT_EQ(fs_.DeleteTextFiles(store), 0u) << "nothing left to match";
+}
+
+TEST_F(Win32FileSystemTest, ReplaceFileSwapsInTheNewContentsAndLeavesNoTemporaryFile) {
+    const std::string target = Path("Stashkit.ini");
+    EXPECT_EQ(fs_.ReplaceFile(target, "first"), 0u) << "a new file";
+    Write(target, "old contents that are longer");
+    const std::string bytes("[Auto]\r\nAutoBup=0\r\n\0\xFF", 21);
+
+    EXPECT_EQ(fs_.ReplaceFile(target, bytes), 0u);
+    EXPECT_EQ(fs_.ReadFile(target).bytes, bytes);
+    EXPECT_EQ(Names(folder_.wide()), (std::set<std::wstring>{L"Stashkit.ini"}));
+}
+
+TEST_F(Win32FileSystemTest, ReplaceFileLeavesAReadOnlyTargetAlone) {
+    const std::string target = Path("subject.inf");
+    Write(target, "kept");
+    ASSERT_TRUE(SetFileAttributesW(ToWide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_EQ(fs_.ReplaceFile(target, "lost"), static_cast<SystemError>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(fs_.ReadFile(target).bytes, "kept");
+    EXPECT_EQ(Names(folder_.wide()), (std::set<std::wstring>{L"subject.inf"}));
+}
+
+TEST_F(Win32FileSystemTest, ReadFileTellsMissingFromUnreadable) {
+    const std::string locked = Path("locked.txt");
+    Write(locked, "x");
+    HANDLE holder = CreateFileW(ToWide(locked).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const ReadResult held = fs_.ReadFile(locked);
+    CloseHandle(holder);
+    EXPECT_EQ(held.status, ReadResult::Status::CannotOpen);
+
+    EXPECT_EQ(fs_.ReadFile(locked).status, ReadResult::Status::Ok);
+    EXPECT_EQ(fs_.ReadFile(Path("missing.txt")).status, ReadResult::Status::Missing);
+    EXPECT_EQ(fs_.ReadFile(Path("nofolder\\missing.txt")).status, ReadResult::Status::Missing);
+    EXPECT_EQ(fs_.ReadFile(folder_.sjis()).status, ReadResult::Status::Missing);
+}
+
+TEST_F(Win32FileSystemTest, PathsWithABackslashTrailByteRoundTrip) {
+    // 表 is 95 5C and ソ is 83 5C: a byte-wise path split would cut both in half.
+    const std::string sub = Path("表示");
+    const std::string file = sub + "\\ソフト.txt";
+    ASSERT_EQ(fs_.CreateFolder(sub), 0u);
+    EXPECT_TRUE(fs_.FolderExists(sub));
+    EXPECT_EQ(fs_.ReplaceFile(file, "\x95\x5C"), 0u);
+
+    EXPECT_TRUE(fs_.FileExists(file));
+    const ReadResult read = fs_.ReadFile(file);
+    EXPECT_EQ(read.status, ReadResult::Status::Ok);
+    EXPECT_EQ(read.bytes, "\x95\x5C");
+    EXPECT_NE(fs_.LastWriteTime(file), kNoFile);
+    EXPECT_EQ(Names(folder_.wide() + L"\\表示"), (std::set<std::wstring>{L"ソフト.txt"}));
+
+    EXPECT_EQ(fs_.DeleteTextFiles(sub), 0u);
+    EXPECT_FALSE(fs_.FileExists(file));
+}
+
+} // namespace
+} // namespace stashkit
