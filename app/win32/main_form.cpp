@@ -1,0 +1,322 @@
+#include "app/win32/main_form.hpp"
+
+#include "app/win32/board_list_control.hpp"
+#include "app/win32/main_form_layout.hpp"
+#include "platform/win32/encoding.hpp"
+#include "resources/resource_ids.h"
+#include "settings/win32/tool_tips.hpp"
+
+#include <commctrl.h>
+
+namespace stashkit {
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"TForm1";
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT kTimer1Interval = 200; // ms
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+
+COLORREF ColourOf(MarkColor color) {
+    switch (color) {
+    case MarkColor::Lime:
+        return RGB(0, 255, 0);
+    case MarkColor::Red:
+        return RGB(255, 0, 0);
+    case MarkColor::Yellow:
+        return RGB(255, 255, 0);
+    case MarkColor::WindowText:
+        break;
+    }
+    return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof(formClass);
+    if (GetClassInfoExW(instance, kClassName, &formClass)) {
+        return true;
+    }
+    formClass.cbSize = sizeof(formClass);
+    formClass.style = CS_DBLCLKS;
+    formClass.lpfnWndProc = procedure;
+    formClass.hInstance = instance;
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    formClass.lpszClassName = kClassName;
+    return RegisterClassExW(&formClass) != 0;
+}
+
+} // namespace
+
+MainForm::MainForm(HINSTANCE instance, Win32MessageBoxes& boxes)
+    : instance_(instance), boxes_(boxes), font_(kFormFace, 12, FontWeight::Normal, scale_),
+      boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
+      markFont_(kFormFace, 21, FontWeight::Bold, scale_),
+      markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
+
+MainForm::~MainForm() {
+    if (window_ != nullptr) {
+        DestroyWindow(window_);
+    }
+    if (bigIcon_ != nullptr) {
+        DestroyIcon(bigIcon_);
+    }
+    if (smallIcon_ != nullptr) {
+        DestroyIcon(smallIcon_);
+    }
+}
+
+bool MainForm::Create(MainWindow& logic) {
+    logic_ = &logic;
+    if (!RegisterFormClass(instance_, WindowProc)) {
+        return false;
+    }
+    RECT frame{0, 0, scale_(kMainClientWidth), scale_(kMainClientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
+    const WindowPos designed;
+    HMENU menu = LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINMENU));
+    window_ = CreateWindowExW(kExStyle, kClassName, L"Stashkit", kStyle, designed.X, designed.Y,
+                              frame.right - frame.left, frame.bottom - frame.top, nullptr, menu,
+                              instance_, this);
+    if (window_ == nullptr) {
+        return false;
+    }
+    BuildControls();
+    boxes_.SetOwner(window_);
+    return true;
+}
+
+void MainForm::Open(int showCommand) {
+    logic_->FormCreate();
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    logic_->FormShow();
+}
+
+void MainForm::BuildControls() {
+    // Creation order is tab order: the list comes first.
+    HWND list = CreateBoardListControl(window_, IDC_LISTVIEW1, scale_);
+    HWND label3 = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_LABEL3);
+    HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_NOTIFY, IDC_LABEL2);
+    HWND label1 = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_LABEL1);
+    AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
+    AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
+
+    ApplyFont(list, font_);
+    ApplyFont(label2, markFont_);
+    FitLabelToText(label3);
+    FitLabelToText(label1);
+    PlaceMainControls(window_, scale_);
+
+    tips_ = std::make_unique<ToolTips>(window_);
+    tips_->Add(label3, L"Quilの終了ステータス");
+    tips_->Add(label2, L"Quilの終了ステータス");
+    focused_ = list;
+}
+
+HWND MainForm::AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int id) {
+    HWND control =
+        CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    ApplyFont(control, font_);
+    return control;
+}
+
+LRESULT CALLBACK MainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        static_cast<MainForm*>(create->lpCreateParams)->window_ = window;
+    }
+    auto* form = reinterpret_cast<MainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->OnMessage(message, wParam, lParam);
+}
+
+LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            PlaceMainControls(window_, scale_);
+            // Controls that moved paint themselves afresh rather than from copied pixels.
+            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize.x = scale_(kMainMinWindowWidth);
+        limits->ptMinTrackSize.y = scale_(kMainMinWindowHeight);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // The form keeps the focus on the control that had it, as dialogs do.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus)) {
+                focused_ = focus;
+            }
+        } else if (focused_ != nullptr && IsWindow(focused_)) {
+            SetFocus(focused_);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        OnCommand(wParam, lParam);
+        return 0;
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam) == FALSE) { // not the system menu
+            OnMenuPopup(reinterpret_cast<HMENU>(wParam));
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimer1) {
+            logic_->Timer1Timer();
+        }
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CLOSE:
+        if (logic_->FormClose()) {
+            DestroyWindow(window_);
+        }
+        return 0;
+    case WM_DESTROY:
+        KillTimer(window_, kTimer1);
+        boxes_.SetOwner(nullptr);
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (lParam != 0) { // from a control
+        if (HIWORD(wParam) != BN_CLICKED) {
+            return;
+        }
+        // The buttons run exactly what their menu items run.
+        if (id == IDC_BTNBKUP) {
+            logic_->OnCommand(IDM_E_BACKUP);
+        } else if (id == IDC_BTNREST) {
+            logic_->OnCommand(IDM_E_RESTORE);
+        }
+        return;
+    }
+    // A menu item or its function key. Enter and Esc arrive as IDOK and IDCANCEL through the
+    // dialog navigation of the form; they mean nothing here.
+    if (id != IDOK && id != IDCANCEL) {
+        logic_->OnCommand(id);
+    }
+}
+
+void MainForm::OnMenuPopup(HMENU popup) {
+    // A popup is known by its first item, whatever its place in the menu bar.
+    switch (GetMenuItemID(popup, 0)) {
+    case IDM_T_AUTOBU:
+        logic_->OnMenuOpen(MainPopup::Settings);
+        break;
+    case IDM_T_REPORT_ALWAYS:
+        logic_->OnMenuOpen(MainPopup::Report);
+        break;
+    default:
+        logic_->OnMenuOpen(MainPopup::Other);
+        break;
+    }
+}
+
+LRESULT MainForm::OnStaticColour(HDC dc, HWND control) {
+    const COLORREF text =
+        GetDlgCtrlID(control) == IDC_LABEL2 ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
+    SetTextColor(dc, text);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void MainForm::LoadAppIcon() {
+    bigIcon_ = static_cast<HICON>(LoadImageW(
+        instance_, L"A1", IMAGE_ICON, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    smallIcon_ =
+        static_cast<HICON>(LoadImageW(instance_, L"A1", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), 0));
+    if (bigIcon_ != nullptr) {
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    }
+    if (smallIcon_ != nullptr) {
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    }
+}
+
+void MainForm::SetCaption(const std::string& caption) {
+    SetWindowTextW(window_, ToWide(caption).c_str());
+}
+
+void MainForm::SetPosition(WindowPos position) {
+    SetWindowPos(window_, nullptr, position.X, position.Y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowPos MainForm::Position() {
+    RECT frame{};
+    if (IsIconic(window_)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        GetWindowPlacement(window_, &placement);
+        frame = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(window_, &frame);
+    }
+    return WindowPos{frame.left, frame.top};
+}
+
+void MainForm::SetMenuChecked(int itemId, bool checked) {
+    CheckMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MainForm::SetMenuRadio(int firstId, int lastId, int checkedId) {
+    CheckMenuRadioItem(GetMenu(window_), static_cast<UINT>(firstId), static_cast<UINT>(lastId),
+                       static_cast<UINT>(checkedId), MF_BYCOMMAND);
+}
+
+void MainForm::SetMenuEnabled(int itemId, bool enabled) {
+    EnableMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
+    markColour_ = ColourOf(color);
+    HWND label2 = GetDlgItem(window_, IDC_LABEL2);
+    SetWindowTextW(label2, ToWide(text).c_str());
+    InvalidateRect(label2, nullptr, TRUE);
+}
+
+void MainForm::SetButtonBold(MainButton button, bool bold) {
+    HWND control = GetDlgItem(window_, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
+    ApplyFont(control, bold ? boldFont_ : font_);
+}
+
+void MainForm::SetTimerEnabled(bool enabled) {
+    if (enabled) {
+        SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
+    } else {
+        KillTimer(window_, kTimer1);
+    }
+}
+
+void MainForm::Close() {
+    // The same road as the close box, so that the settings are saved on every way out.
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+} // namespace stashkit

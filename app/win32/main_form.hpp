@@ -1,0 +1,70 @@
+#pragma once
+// The main window Form1 (class TForm1): it builds the window, its menu and controls, shows
+// what the logic tells it, and passes every window event to the logic.
+
+#include "app/main_view.hpp"
+#include "app/main_window.hpp"
+#include "platform/win32/win32_api.hpp"
+#include "platform/win32/win32_message_boxes.hpp"
+#include "settings/win32/dpi_scale.hpp"
+#include "settings/win32/ui_font.hpp"
+
+#include <memory>
+
+namespace stashkit {
+
+class ToolTips;
+
+class MainForm : public MainView {
+public:
+    MainForm(HINSTANCE instance, Win32MessageBoxes& boxes);
+    ~MainForm() override;
+    MainForm(const MainForm&) = delete;
+    MainForm& operator=(const MainForm&) = delete;
+
+    // Builds the window, still hidden; from now on its events go to `logic`. False when the
+    // window could not be made.
+    bool Create(MainWindow& logic);
+    HWND Handle() const { return window_; }
+
+    // Start-up: the logic's FormCreate with the window still hidden (its message boxes and
+    // dialogs come first), then the window appears and the logic's FormShow runs.
+    void Open(int showCommand);
+
+    void LoadAppIcon() override;
+    void SetCaption(const std::string& caption) override;
+    void SetPosition(WindowPos position) override;
+    WindowPos Position() override;
+    void SetMenuChecked(int itemId, bool checked) override;
+    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
+    void SetMenuEnabled(int itemId, bool enabled) override;
+    void SetStatusMark(const std::string& text, MarkColor color) override;
+    void SetButtonBold(MainButton button, bool bold) override;
+    void SetTimerEnabled(bool enabled) override;
+    void Close() override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void BuildControls();
+    HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int id);
+    void OnCommand(WPARAM wParam, LPARAM lParam);
+    void OnMenuPopup(HMENU popup);
+    LRESULT OnStaticColour(HDC dc, HWND control);
+
+    HINSTANCE instance_;
+    Win32MessageBoxes& boxes_;
+    MainWindow* logic_ = nullptr;
+    HWND window_ = nullptr;
+    HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
+    DpiScale scale_;
+    UiFont font_;
+    UiFont boldFont_;
+    UiFont markFont_;
+    COLORREF markColour_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    std::unique_ptr<ToolTips> tips_;
+};
+
+} // namespace stashkit

@@ -1,0 +1,67 @@
+// Stashkit: guards Quillby's thread lists with rotating backups.
+
+#include "app/main_window.hpp"
+#include "app/win32/main_form.hpp"
+#include "platform/win32/win32_api.hpp"
+#include "platform/win32/win32_file_system.hpp"
+#include "platform/win32/win32_message_boxes.hpp"
+#include "platform/win32/win32_process.hpp"
+#include "resources/resource_ids.h"
+#include "settings/win32/win32_folder_dialog_launcher.hpp"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+using namespace stashkit;
+
+namespace {
+
+int RunMessageLoop(HWND form, HACCEL keys) {
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsWindow(form)) {
+            if (keys != nullptr && TranslateAcceleratorW(form, keys, &message)) {
+                continue;
+            }
+            // Tab between the controls and the buttons' Alt letters, as on a dialog.
+            if (IsDialogMessageW(form, &message)) {
+                continue;
+            }
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    INITCOMMONCONTROLSEX controls{sizeof(controls),
+                                  ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // The shell's folder browser in its resizable form needs OLE on this thread.
+    const HRESULT ole = OleInitialize(nullptr);
+
+    int exitCode = 0;
+    {
+        Win32FileSystem files;
+        Win32MessageBoxes boxes;
+        Win32Process process;
+        Win32Shell shell;
+        Win32FolderDialogLauncher folderDialog(instance, files, boxes, process);
+        MainForm form(instance, boxes);
+        MainWindow logic(MainWindowPorts{form, boxes, files, process, shell, folderDialog});
+
+        if (form.Create(logic)) {
+            folderDialog.SetMainWindow(form.Handle());
+            form.Open(showCommand);
+            exitCode = RunMessageLoop(
+                form.Handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));
+        }
+    }
+    if (SUCCEEDED(ole)) {
+        OleUninitialize();
+    }
+    return exitCode;
+}

@@ -1,0 +1,212 @@
+#include "settings/win32/folder_settings_form.hpp"
+
+#include "platform/win32/encoding.hpp"
+#include "resources/resource_ids.h"
+#include "settings/win32/tool_tips.hpp"
+
+#include <exception>
+
+namespace stashkit {
+
+namespace {
+
+constexpr int kClientWidth = 430;
+constexpr int kClientHeight = 166;
+
+struct ControlPlace {
+    int id;
+    DesignedRect rect; // width 0: the label sizes itself to its text
+};
+
+constexpr ControlPlace kPlaces[] = {
+    {IDC_FS_LABEL2, {8, 12, 0, 0}},     {IDC_EDIT1, {8, 28, 389, 25}},
+    {IDC_BITBTNEXE, {396, 28, 21, 25}}, {IDC_FS_LABEL1, {8, 68, 0, 0}},
+    {IDC_EDIT2, {8, 84, 389, 25}},      {IDC_BITBTNLOG, {396, 84, 21, 25}},
+    {IDOK, {210, 128, 75, 25}},         {IDCANCEL, {306, 128, 75, 25}},
+};
+
+constexpr const wchar_t* kLogFolderHint =
+    L"(Quillby)　ツール｜オプション → [アプリの設定] → 「ログのパス」　　と同じです";
+
+} // namespace
+
+FolderSettingsForm::FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers,
+                                       Win32MessageBoxes& boxes)
+    : logic_(logic), choosers_(choosers), boxes_(boxes),
+      formFont_(kFormFace, 12, FontWeight::Normal, scale_),
+      editFont_(kFixedPitchFace, 17, FontWeight::Normal, scale_) {}
+
+FolderSettingsForm::~FolderSettingsForm() {
+    if (browsePictures_ != nullptr) {
+        ImageList_Destroy(browsePictures_);
+    }
+}
+
+bool FolderSettingsForm::ShowModal(HINSTANCE instance, HWND owner, const wchar_t* caption,
+                                   FolderFormPlacement placement) {
+    instance_ = instance;
+    owner_ = owner;
+    caption_ = caption;
+    placement_ = placement;
+    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_FOLDER_SETTINGS), owner,
+                                           DialogProc, reinterpret_cast<LPARAM>(this));
+    return result == IDOK;
+}
+
+INT_PTR CALLBACK FolderSettingsForm::DialogProc(HWND dialog, UINT message, WPARAM wParam,
+                                                LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        reinterpret_cast<FolderSettingsForm*>(lParam)->dialog_ = dialog;
+    }
+    auto* form = reinterpret_cast<FolderSettingsForm*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (form == nullptr) {
+        return FALSE;
+    }
+    // A failure must not unwind through the system's dialog manager: it ends the event here
+    // and is reported, and the dialog stays usable.
+    try {
+        return form->OnMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ShowErrorReport(form->boxes_, error.what());
+    }
+    return TRUE;
+}
+
+INT_PTR FolderSettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        OnInitDialog();
+        return TRUE; // the focus goes to the first control of the tab order, Edit1
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            OnCommand(LOWORD(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void FolderSettingsForm::OnInitDialog() {
+    // Messages and choosers of this dialog belong to it, not to the window below.
+    boxes_.SetOwner(dialog_);
+    choosers_.SetOwner(dialog_);
+    if (caption_ != nullptr) {
+        SetWindowTextW(dialog_, caption_);
+    }
+    for (const ControlPlace& place : kPlaces) {
+        const bool isEdit = place.id == IDC_EDIT1 || place.id == IDC_EDIT2;
+        ApplyFont(GetDlgItem(dialog_, place.id), isEdit ? editFont_ : formFont_);
+    }
+    DressBrowseButton(IDC_BITBTNEXE);
+    DressBrowseButton(IDC_BITBTNLOG);
+    PlaceControls();
+    PlaceWindow();
+
+    tips_ = std::make_unique<ToolTips>(dialog_);
+    tips_->Add(GetDlgItem(dialog_, IDC_BITBTNEXE), L"ファイル選択のダイアログを開きます");
+    tips_->Add(GetDlgItem(dialog_, IDC_BITBTNLOG), L"フォルダ選択のダイアログを開きます");
+    tips_->Add(GetDlgItem(dialog_, IDC_EDIT2), kLogFolderHint);
+    tips_->Add(GetDlgItem(dialog_, IDC_FS_LABEL1), kLogFolderHint);
+
+    logic_.FormCreate(*this);
+}
+
+void FolderSettingsForm::OnCommand(int id) {
+    switch (id) {
+    case IDC_BITBTNEXE:
+        logic_.BitBtnExeClick(*this);
+        break;
+    case IDC_BITBTNLOG:
+        logic_.BitBtnLogClick(*this);
+        break;
+    case IDOK:
+        if (logic_.ButtonOkClick(*this)) {
+            EndDialog(dialog_, IDOK);
+        }
+        break;
+    case IDCANCEL: // the cancel button, Esc
+        EndDialog(dialog_, IDCANCEL);
+        break;
+    default:
+        break;
+    }
+}
+
+void FolderSettingsForm::PlaceControls() {
+    for (const ControlPlace& place : kPlaces) {
+        HWND control = GetDlgItem(dialog_, place.id);
+        if (place.rect.width == 0) {
+            FitLabelToText(control);
+            SetWindowPos(control, nullptr, scale_(place.rect.left), scale_(place.rect.top), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            SetWindowPos(control, nullptr, scale_(place.rect.left), scale_(place.rect.top),
+                         scale_(place.rect.width), scale_(place.rect.height),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+}
+
+void FolderSettingsForm::PlaceWindow() {
+    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)));
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (placement_ == FolderFormPlacement::OverOwner && owner_ != nullptr) {
+        GetWindowRect(owner_, &area);
+    }
+    const int left = area.left + (area.right - area.left - width) / 2;
+    const int top = area.top + (area.bottom - area.top - height) / 2;
+    SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FolderSettingsForm::DressBrowseButton(int id) {
+    if (browsePictures_ == nullptr) {
+        // One picture per button state; only the disabled state looks different.
+        constexpr COLORREF kFace = RGB(192, 192, 192);
+        constexpr int kSide = 16;
+        browsePictures_ = ImageList_Create(kSide, kSide, ILC_COLOR24 | ILC_MASK, 6, 0);
+        // The button's image list holds its states in this order: normal, hot, pressed,
+        // disabled, default, stylus hot. Each picture is loaded afresh because adding it
+        // with a mask blackens its background in the bitmap.
+        for (int picture :
+             {IDB_BROWSE, IDB_BROWSE, IDB_BROWSE, IDB_BROWSE_DISABLED, IDB_BROWSE, IDB_BROWSE}) {
+            HBITMAP bitmap = LoadBitmapW(instance_, MAKEINTRESOURCEW(picture));
+            ImageList_AddMasked(browsePictures_, bitmap, kFace);
+            DeleteObject(bitmap);
+        }
+    }
+    BUTTON_IMAGELIST pictures{};
+    pictures.himl = browsePictures_;
+    pictures.uAlign = BUTTON_IMAGELIST_ALIGN_CENTER;
+    SendMessageW(GetDlgItem(dialog_, id), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&pictures));
+}
+
+HWND FolderSettingsForm::Field(FolderDialogField field) const {
+    return GetDlgItem(dialog_, field == FolderDialogField::ExePath ? IDC_EDIT1 : IDC_EDIT2);
+}
+
+std::string FolderSettingsForm::FieldText(FolderDialogField field) {
+    HWND edit = Field(field);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return ToSjis(text);
+}
+
+void FolderSettingsForm::SetFieldText(FolderDialogField field, const std::string& text) {
+    SetWindowTextW(Field(field), ToWide(text).c_str());
+}
+
+void FolderSettingsForm::FocusField(FolderDialogField field) {
+    // Through the dialog manager, so that the default button and the selection follow.
+    SendMessageW(dialog_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Field(field)), TRUE);
+}
+
+} // namespace stashkit

@@ -1,0 +1,48 @@
+#include "settings/win32/ui_font.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+UiFont::UiFont(const wchar_t* face, int designedHeight, FontWeight weight, const DpiScale& scale) {
+    LOGFONTW spec{};
+    spec.lfHeight = -scale(designedHeight); // character height, without the internal leading
+    spec.lfWeight = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
+    spec.lfCharSet = SHIFTJIS_CHARSET;
+    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    spec.lfQuality = DEFAULT_QUALITY;
+    spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    lstrcpynW(spec.lfFaceName, face, LF_FACESIZE);
+    font_ = CreateFontIndirectW(&spec);
+}
+
+UiFont::~UiFont() {
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+}
+
+void ApplyFont(HWND control, const UiFont& font) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), TRUE);
+}
+
+void FitLabelToText(HWND label) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
+
+    HDC dc = GetDC(label);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    RECT bounds{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+
+    SetWindowPos(label, nullptr, 0, 0, bounds.right, bounds.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace stashkit

@@ -1,0 +1,30 @@
+#pragma once
+// Opens the folder settings dialog over Stashkit's main window.
+
+#include "platform/file_system.hpp"
+#include "platform/process.hpp"
+#include "platform/win32/win32_api.hpp"
+#include "platform/win32/win32_message_boxes.hpp"
+#include "settings/folder_dialog_launcher.hpp"
+
+namespace stashkit {
+
+class Win32FolderDialogLauncher : public FolderDialogLauncher {
+public:
+    Win32FolderDialogLauncher(HINSTANCE instance, FileSystem& files, Win32MessageBoxes& boxes,
+                              Process& process);
+
+    // The dialog's owner, and the owner of message boxes again after it closes.
+    void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+
+    bool ShowFolderDialog(Settings& settings, bool firstStart) override;
+
+private:
+    HINSTANCE instance_;
+    FileSystem& files_;
+    Win32MessageBoxes& boxes_;
+    Process& process_;
+    HWND mainWindow_ = nullptr;
+};
+
+} // namespace stashkit

@@ -1,0 +1,20 @@
+#pragma once
+// The system's open-file dialog and the shell's folder browser, modal over their owner.
+
+#include "platform/win32/win32_api.hpp"
+#include "settings/folder_settings_dialog.hpp"
+
+namespace stashkit {
+
+class Win32PathChoosers : public PathChoosers {
+public:
+    void SetOwner(HWND owner) { owner_ = owner; }
+
+    std::optional<std::string> ChooseProgramFile(const std::string& initialFolder) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
+
+private:
+    HWND owner_ = nullptr;
+};
+
+} // namespace stashkit
