@@ -62,4 +62,11 @@
 #define IDC_FS_LABEL1 3006
 /* ButtonOk and ButtonCancel are IDOK (1) and IDCANCEL (2). */
 
+/* Folder chooser ("ディレクトリの選択"); its OK and Cancel are IDOK and IDCANCEL. */
+#define IDD_SELECT_DIR 105
+#define IDC_SD_PATH 3101    /* the current folder's path */
+#define IDC_SD_FOLDERS 3102 /* the folder tree */
+#define IDC_SD_FILES 3103   /* the current folder's files, greyed */
+#define IDC_SD_DRIVES 3104
+
 #endif

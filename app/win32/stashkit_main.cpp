@@ -10,7 +10,7 @@
 #include "settings/win32/win32_folder_dialog_launcher.hpp"
 
 #include <commctrl.h>
-#include <ole2.h>
+#include <objbase.h>
 
 using namespace stashkit;
 
@@ -40,8 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(controls),
                                   ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    // The shell's folder browser in its resizable form needs OLE on this thread.
-    const HRESULT ole = OleInitialize(nullptr);
+    // The open-file dialog hosts shell objects, which want a single-threaded apartment.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     int exitCode = 0;
     {
@@ -60,8 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                 form.Handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));
         }
     }
-    if (SUCCEEDED(ole)) {
-        OleUninitialize();
+    if (SUCCEEDED(com)) {
+        CoUninitialize();
     }
     return exitCode;
 }

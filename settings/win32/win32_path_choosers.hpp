@@ -1,5 +1,5 @@
 #pragma once
-// The system's open-file dialog and the shell's folder browser, modal over their owner.
+// The system's open-file dialog and the program's own folder chooser, modal over their owner.
 
 #include "platform/win32/win32_api.hpp"
 #include "settings/folder_settings_dialog.hpp"

@@ -7,7 +7,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FirstStartTest : public ProgramTest {
+class E2eFirstStart : public ProgramTest {
 protected:
     // Runs the start up to the folder dialog and checks what comes before it.
     HWND OpenFirstStartDialog(const Process& stashkit) {
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(FirstStartTest, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
+TEST_F(E2eFirstStart, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
     auto stashkit = StartStashkit();
     HWND dialog = OpenFirstStartDialog(stashkit);
     ASSERT_NE(nullptr, dialog);
@@ -62,7 +62,8 @@ TEST_F(FirstStartTest, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
     }
     EXPECT_SJIS_EQ(kMainCaption, TextOf(main));
     for (const wchar_t* generation : {L"001", L"002", L"003"}) {
-        EXPECT_TRUE(fs::is_directory(folder_.BackupStore() / generation)) << "backup\\" << generation;
+        EXPECT_TRUE(fs::is_directory(folder_.BackupStore() / generation))
+            << "backup\\" << generation;
     }
     EXPECT_SJIS_EQ(IniText(Ini()), folder_.ReadIni().value_or("(no file)"));
 
@@ -70,7 +71,7 @@ TEST_F(FirstStartTest, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
     EXPECT_SJIS_EQ(IniText(Ini()), folder_.ReadIni().value_or("(no file)"));
 }
 
-TEST_F(FirstStartTest, CancelKeepsTheCreationValues) {
+TEST_F(E2eFirstStart, CancelKeepsTheCreationValues) {
     auto stashkit = StartStashkit();
     HWND dialog = OpenFirstStartDialog(stashkit);
     ASSERT_NE(nullptr, dialog);

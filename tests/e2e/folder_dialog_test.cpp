@@ -14,9 +14,9 @@ struct MissingPathCase {
     int focus; // the edit box to correct
 };
 
-using FolderDialogTest = ProgramTest;
+using E2eFolderDialog = ProgramTest;
 
-TEST_F(FolderDialogTest, RefusesMissingPathsAndStaysOpen) {
+TEST_F(E2eFolderDialog, RefusesMissingPathsAndStaysOpen) {
     folder_.WriteIni(IniText(Ini()));
     auto stashkit = StartStashkit();
     HWND main = WaitForMainWindow(stashkit.Id());

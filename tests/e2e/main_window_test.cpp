@@ -5,14 +5,17 @@
 namespace e2e {
 namespace {
 
-using MainWindowTest = ProgramTest;
+using E2eMainWindow = ProgramTest;
 
-TEST_F(MainWindowTest, CaptionAndAboutBoxShowTheVersion) {
+TEST_F(E2eMainWindow, ShowsItsVersionAndExitsOnF4) {
     folder_.WriteIni(IniText(Ini()));
     auto stashkit = StartStashkit();
     HWND main = WaitForMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main);
     EXPECT_SJIS_EQ(kMainCaption, TextOf(main));
+    EXPECT_SJIS_EQ("バックアップ(&B)", ControlText(main, IDC_BTNBKUP));
+    EXPECT_SJIS_EQ("書き戻し(&R)", ControlText(main, IDC_BTNREST));
+    EXPECT_SJIS_EQ("Quil：", ControlText(main, IDC_LABEL3));
 
     PostCommand(main, IDM_H_ABOUT);
     auto about = WaitForMessageBox(stashkit.Id());
@@ -24,7 +27,10 @@ TEST_F(MainWindowTest, CaptionAndAboutBoxShowTheVersion) {
     EXPECT_EQ(std::vector<int>{IDOK}, about->buttons);
     ASSERT_TRUE(Answer(*about, IDOK));
 
-    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+    // F4 is the Exit command's key; it reaches the window through the accelerator table.
+    HWND focus = FocusOf(main);
+    PostKey(focus != nullptr ? focus : main, VK_F4);
+    EXPECT_EQ(0u, stashkit.WaitForExit());
 }
 
 } // namespace

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCandidates[] = {"board.usr", "board.mega",  "board.shita",
-                                   "handle.ini", "qlb.bak", "qlb.fav"};
+const char* const kCandidates[] = {"board.usr",  "board.mega", "board.shita",
+                                   "handle.ini", "qlb.bak",    "qlb.fav"};
 
 struct Board {
     const char* catalogueLine; // without the line end
@@ -26,8 +26,7 @@ struct Board {
 const Board kBoards[] = {
     {"2ch\t1\tニュース速報\t0\t0\t1\thttp:\tnews.example.net\tnewsplus\t0\t0\t-",
      "news.example.net\\newsplus"},
-    {"2ch\t2\tプログラム\t0\t0\t1\thttp:\tpc.example.net\ttech\t0\t0\t-",
-     "pc.example.net\\tech"},
+    {"2ch\t2\tプログラム\t0\t0\t1\thttp:\tpc.example.net\ttech\t0\t0\t-", "pc.example.net\\tech"},
     {"machi\t1\t北海道\t0\t0\t0\t0\thttp:\tmachi.example.net\tbbs\thokkaido\t0\t0\t0\t0\t0",
      "machi.example.net\\bbs\\hokkaido"},
     {"machi\t2\t東京\t0\t0\t0\thttp:\tmachi.example.net\ttokyo\t0\t0\t0\t0\t0",
@@ -65,9 +64,15 @@ fs::path WindowsPathFromLinux(const std::string& linuxPath) {
     return fs::path(path);
 }
 
-fs::path StashkitExe() { return WindowsPathFromLinux(STASHKIT_EXE); }
-fs::path StashoffExe() { return WindowsPathFromLinux(STASHOFF_EXE); }
-fs::path FakeQuillbyExe() { return WindowsPathFromLinux(FAKE_QUILLBY_EXE); }
+fs::path StashkitExe() {
+    return WindowsPathFromLinux(STASHKIT_EXE);
+}
+fs::path StashoffExe() {
+    return WindowsPathFromLinux(STASHOFF_EXE);
+}
+fs::path FakeQuillbyExe() {
+    return WindowsPathFromLinux(FAKE_QUILLBY_EXE);
+}
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -88,8 +93,8 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 std::string IniText(const IniValues& v) {
     return "[Exe]\r\nDelay=" + v.delay + "\r\nFilter=" + v.filter + "\r\nReport=" + v.report +
-           "\r\n\r\n[Pos]\r\nX=" + v.x + "\r\nY=" + v.y + "\r\n\r\n[Auto]\r\nAutoBup=" +
-           v.autoBup + "\r\nExecQuil=" + v.execQuil + "\r\nConfirm=" + v.confirm +
+           "\r\n\r\n[Pos]\r\nX=" + v.x + "\r\nY=" + v.y + "\r\n\r\n[Auto]\r\nAutoBup=" + v.autoBup +
+           "\r\nExecQuil=" + v.execQuil + "\r\nConfirm=" + v.confirm +
            "\r\n\r\n[Quil]\r\nExe=" + v.exe + "\r\nLogDir=" + v.logDir + "\r\n\r\n";
 }
 
@@ -105,8 +110,12 @@ ProgramFolder::~ProgramFolder() {
     }
 }
 
-void ProgramFolder::AddStashkit() const { fs::copy_file(StashkitExe(), Stashkit()); }
-void ProgramFolder::AddStashoff() const { fs::copy_file(StashoffExe(), Stashoff()); }
+void ProgramFolder::AddStashkit() const {
+    fs::copy_file(StashkitExe(), Stashkit());
+}
+void ProgramFolder::AddStashoff() const {
+    fs::copy_file(StashoffExe(), Stashoff());
+}
 
 QuillbyFolder ProgramFolder::AddQuillby() const {
     const fs::path root = path_ / L"quillby";

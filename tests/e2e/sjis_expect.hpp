@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#define EXPECT_SJIS_EQ(expected, seen)                                                          \
-    EXPECT_EQ(expected, seen) << "expected (UTF-8): " << ::e2e::SjisToUtf8(expected)             \
+#define EXPECT_SJIS_EQ(expected, seen)                                                             \
+    EXPECT_EQ(expected, seen) << "expected (UTF-8): " << ::e2e::SjisToUtf8(expected)               \
                               << "\nseen (UTF-8):     " << ::e2e::SjisToUtf8(seen)
-#define ASSERT_SJIS_EQ(expected, seen)                                                          \
-    ASSERT_EQ(expected, seen) << "expected (UTF-8): " << ::e2e::SjisToUtf8(expected)             \
+#define ASSERT_SJIS_EQ(expected, seen)                                                             \
+    ASSERT_EQ(expected, seen) << "expected (UTF-8): " << ::e2e::SjisToUtf8(expected)               \
                               << "\nseen (UTF-8):     " << ::e2e::SjisToUtf8(seen)

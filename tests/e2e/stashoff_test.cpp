@@ -22,9 +22,8 @@ const std::string kNotFound = "ファイル、または設定項目 が見つか
 
 const StashoffCase kCases[] = {
     {"SwitchesOffInPlace",
-     "; mine\r\n[Exe]\r\nDelay=2\r\n[auto]\r\nautobup=1\r\nExecQuil=1\r\n{quil}", L"",
-     kSwitchedOff, "[Exe]\r\nDelay=2\r\n\r\n[auto]\r\nAutoBup=0\r\nExecQuil=1\r\n\r\n{quil}",
-     false},
+     "; mine\r\n[Exe]\r\nDelay=2\r\n[auto]\r\nautobup=1\r\nExecQuil=1\r\n{quil}", L"", kSwitchedOff,
+     "[Exe]\r\nDelay=2\r\n\r\n[auto]\r\nAutoBup=0\r\nExecQuil=1\r\n\r\n{quil}", false},
     {"ExecStartsStashkit",
      "[Exe]\r\nDelay=2\r\nFilter=all\r\nReport=9\r\n\r\n[Pos]\r\nX=192\r\nY=108\r\n\r\n"
      "[Auto]\r\nAutoBup=1\r\nExecQuil=0\r\nConfirm=0\r\n\r\n{quil}",
@@ -40,9 +39,11 @@ const StashoffCase kCases[] = {
     {"NoSettingsFile", std::nullopt, L"/exec", kNotFound, std::nullopt, false},
 };
 
-void PrintTo(const StashoffCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StashoffCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-class StashoffTest : public ProgramTest, public ::testing::WithParamInterface<StashoffCase> {
+class E2eStashoff : public ProgramTest, public ::testing::WithParamInterface<StashoffCase> {
 protected:
     std::string WithQuil(std::string text) const {
         const auto at = text.find(kQuil);
@@ -55,7 +56,7 @@ protected:
     }
 };
 
-TEST_P(StashoffTest, SwitchesAutoBackupOff) {
+TEST_P(E2eStashoff, SwitchesAutoBackupOff) {
     const auto& c = GetParam();
     folder_.AddStashoff();
     if (c.ini) {
@@ -90,7 +91,7 @@ TEST_P(StashoffTest, SwitchesAutoBackupOff) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StashoffTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, E2eStashoff, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,11 +27,11 @@ LRESULT Ask(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
 RemoteListView::RemoteListView(HWND list) : list_(list) {
     DWORD processId = 0;
     GetWindowThreadProcessId(list, &processId);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                           processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_ != nullptr) {
-        remote_ = VirtualAllocEx(process_, nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE,
-                                 PAGE_READWRITE);
+        remote_ =
+            VirtualAllocEx(process_, nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     }
     if (remote_ == nullptr) {
         if (process_ != nullptr) {
@@ -46,7 +46,9 @@ RemoteListView::~RemoteListView() {
     CloseHandle(process_);
 }
 
-int RemoteListView::Count() const { return static_cast<int>(Ask(list_, LVM_GETITEMCOUNT, 0, 0)); }
+int RemoteListView::Count() const {
+    return static_cast<int>(Ask(list_, LVM_GETITEMCOUNT, 0, 0));
+}
 
 std::string RemoteListView::Cell(int row, int column) const {
     auto* remoteItem = static_cast<LVITEMW*>(remote_);
@@ -61,9 +63,8 @@ std::string RemoteListView::Cell(int row, int column) const {
     const auto length = Ask(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                             reinterpret_cast<LPARAM>(remoteItem));
     std::wstring text(static_cast<size_t>(length), L'\0');
-    if (length > 0 &&
-        !ReadProcessMemory(process_, remoteText, text.data(), text.size() * sizeof(wchar_t),
-                           nullptr)) {
+    if (length > 0 && !ReadProcessMemory(process_, remoteText, text.data(),
+                                         text.size() * sizeof(wchar_t), nullptr)) {
         throw std::runtime_error("cannot read from the list view's process");
     }
     return ToSjis(text);

@@ -13,8 +13,8 @@ namespace e2e {
 
 struct MessageBoxSeen {
     HWND window = nullptr;
-    std::string caption; // Shift-JIS
-    std::string text;    // Shift-JIS, lines joined by CR LF as the program gave them
+    std::string caption;      // Shift-JIS
+    std::string text;         // Shift-JIS, lines joined by CR LF as the program gave them
     std::vector<int> buttons; // IDs of the visible buttons, IDOK .. IDCONTINUE
 };
 

@@ -62,8 +62,7 @@ bool Process::Running() const {
 }
 
 std::optional<DWORD> Process::WaitForExit(Milliseconds timeout) const {
-    if (handle_ == nullptr ||
-        WaitForSingleObject(handle_, timeout) != WAIT_OBJECT_0) {
+    if (handle_ == nullptr || WaitForSingleObject(handle_, timeout) != WAIT_OBJECT_0) {
         return std::nullopt;
     }
     DWORD code = 0;

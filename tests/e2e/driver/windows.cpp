@@ -88,9 +88,13 @@ std::string TextOf(HWND window) {
     return ToSjis(text);
 }
 
-bool IsShown(HWND window) { return IsWindow(window) && IsWindowVisible(window); }
+bool IsShown(HWND window) {
+    return IsWindow(window) && IsWindowVisible(window);
+}
 
-HWND Control(HWND parent, int id) { return GetDlgItem(parent, id); }
+HWND Control(HWND parent, int id) {
+    return GetDlgItem(parent, id);
+}
 
 std::string ControlText(HWND parent, int id) {
     HWND control = Control(parent, id);
@@ -117,9 +121,19 @@ void ClickButton(HWND dialog, int id) {
     }
 }
 
-void PostCommand(HWND window, int id) { PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+void PostCommand(HWND window, int id) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
 
-void PostClose(HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }
+void PostClose(HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void PostKey(HWND target, UINT virtualKey) {
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, virtualKey, scan | 1);
+    PostMessageW(target, WM_KEYUP, virtualKey, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+}
 
 HWND FocusOf(HWND window) {
     GUITHREADINFO info{};

@@ -42,6 +42,9 @@ void ClickButton(HWND dialog, int id);
 // Menu commands and closing are posted: a modal box they open must not block the driver.
 void PostCommand(HWND window, int id);
 void PostClose(HWND window);
+// A key pressed and released (F5, F6, ...), posted the way the keyboard would deliver it to
+// `target`, so the program's accelerator table sees it.
+void PostKey(HWND target, UINT virtualKey);
 // The control of `window`'s thread that has the keyboard focus, or nullptr.
 HWND FocusOf(HWND window);
 

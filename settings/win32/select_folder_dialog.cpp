@@ -1,0 +1,278 @@
+#include "settings/win32/select_folder_dialog.hpp"
+
+#include "platform/app_error.hpp"
+#include "platform/sjis_path.hpp"
+#include "platform/win32/encoding.hpp"
+#include "resources/resource_ids.h"
+#include "settings/folder_tree_lines.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace stashkit {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string FullPath(const std::string& path) {
+    const std::wstring wide = ToWide(path);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    full.resize(length < full.size() ? length : 0);
+    return ToSjis(full);
+}
+
+std::string CurrentDirectory() {
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+    return ToSjis(folder);
+}
+
+struct FolderContents {
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+};
+
+// An unreadable folder lists as empty: the user can still go up from it.
+FolderContents ReadFolder(const std::string& folder) {
+    FolderContents contents;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(ToWide(JoinPath(folder, "*.*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return contents;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            contents.files.push_back(ToSjis(name));
+        } else if (name != L"." && name != L"..") {
+            contents.folders.push_back(ToSjis(name));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return contents;
+}
+
+std::vector<std::string> LogicalDrives() {
+    std::wstring roots(GetLogicalDriveStringsW(0, nullptr), L'\0');
+    roots.resize(GetLogicalDriveStringsW(static_cast<DWORD>(roots.size()), roots.data()));
+    std::vector<std::string> drives;
+    for (const wchar_t* root = roots.c_str(); *root != L'\0'; root += wcslen(root) + 1) {
+        drives.push_back(ToSjis(root));
+    }
+    return drives;
+}
+
+// A drive without a medium must not bring up the system's "insert a disk" box.
+bool IsDriveReady(const std::string& root) {
+    DWORD previous = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous);
+    const bool ready = IsFolder(root);
+    SetThreadErrorMode(previous, nullptr);
+    return ready;
+}
+
+class SelectFolderDialog {
+public:
+    explicit SelectFolderDialog(const std::string& startFolder) : start_(startFolder) {}
+
+    std::optional<std::string> Run(HINSTANCE instance, HWND owner) {
+        const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SELECT_DIR), owner,
+                                               DialogProc, reinterpret_cast<LPARAM>(this));
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (result == -1) {
+            throw AppError("フォルダ選択のダイアログを開けません");
+        }
+        return result == IDOK ? chosen_ : std::nullopt;
+    }
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            reinterpret_cast<SelectFolderDialog*>(lParam)->dialog_ = dialog;
+        }
+        auto* self = reinterpret_cast<SelectFolderDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+        if (self == nullptr) {
+            return FALSE;
+        }
+        // A failure must not unwind through the system's dialog manager: the dialog ends and
+        // the failure goes on to whoever opened it.
+        try {
+            return self->OnMessage(message, wParam);
+        } catch (...) {
+            self->failure_ = std::current_exception();
+            EndDialog(dialog, IDCANCEL);
+        }
+        return TRUE;
+    }
+
+    INT_PTR OnMessage(UINT message, WPARAM wParam) {
+        switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog();
+            return TRUE; // the focus goes to the folder tree, the first control to tab to
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        default:
+            return FALSE;
+        }
+    }
+
+    void OnInitDialog() {
+        drives_ = LogicalDrives();
+        HWND driveList = Item(IDC_SD_DRIVES);
+        for (const std::string& root : drives_) {
+            SendMessageW(driveList, CB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(ToWide(DriveName(root)).c_str()));
+        }
+        const std::string start = FullPath(start_);
+        Open(!start.empty() && IsFolder(start) ? start : CurrentDirectory());
+    }
+
+    INT_PTR OnCommand(int id, int code) {
+        switch (id) {
+        case IDOK:
+            Accept();
+            return TRUE;
+        case IDCANCEL: // the cancel button, Esc, the close box
+            EndDialog(dialog_, IDCANCEL);
+            return TRUE;
+        case IDC_SD_FOLDERS:
+            if (code == LBN_DBLCLK) {
+                OpenLine(SelectedLine());
+                return TRUE;
+            }
+            return FALSE;
+        case IDC_SD_DRIVES:
+            if (code == CBN_SELCHANGE) {
+                OpenDrive(static_cast<int>(SendMessageW(Item(IDC_SD_DRIVES), CB_GETCURSEL, 0, 0)));
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+        }
+    }
+
+    std::size_t SelectedLine() const {
+        const LRESULT line = SendMessageW(Item(IDC_SD_FOLDERS), LB_GETCURSEL, 0, 0);
+        return line == LB_ERR ? tree_.current : static_cast<std::size_t>(line);
+    }
+
+    // OK takes the folder of the selected line, which need not have been opened.
+    void Accept() {
+        const std::string& folder = tree_.lines.at(SelectedLine()).folder;
+        if (IsFolder(folder)) {
+            chosen_ = folder;
+            EndDialog(dialog_, IDOK);
+        } else { // removed since it was listed
+            Open(tree_.lines.at(tree_.current).folder);
+        }
+    }
+
+    void OpenLine(std::size_t line) {
+        const std::string& folder = tree_.lines.at(line).folder;
+        Open(IsFolder(folder) ? folder : tree_.lines.at(tree_.current).folder);
+    }
+
+    void OpenDrive(int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < drives_.size() &&
+            IsDriveReady(drives_[index])) {
+            Open(drives_[index]);
+        } else {
+            ShowDrive();
+        }
+    }
+
+    // Makes `folder` the current folder and lists it anew.
+    void Open(const std::string& folder) {
+        FolderContents contents = ReadFolder(folder);
+        tree_ = ListFolderTree(folder, std::move(contents.folders));
+        const std::string& current = tree_.lines.at(tree_.current).folder;
+        SetWindowTextW(Item(IDC_SD_PATH), ToWide(current).c_str());
+        FillFolderTree();
+        SortCaseBlind(contents.files);
+        FillFiles(contents.files);
+        ShowDrive();
+    }
+
+    void FillFolderTree() {
+        HWND list = Item(IDC_SD_FOLDERS);
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        HDC dc = GetDC(list);
+        HGDIOBJ oldFont =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        LONG widest = 0;
+        for (const FolderTreeLine& line : tree_.lines) {
+            // One ideographic space per level: wide enough to read as an indent in the
+            // proportional dialog font.
+            const std::wstring text =
+                std::wstring(static_cast<std::size_t>(line.depth), L'　') + ToWide(line.name);
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            widest = std::max(widest, size.cx);
+        }
+        SelectObject(dc, oldFont);
+        ReleaseDC(list, dc);
+        SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4), 0);
+        SendMessageW(list, LB_SETCURSEL, tree_.current, 0);
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+
+    void FillFiles(const std::vector<std::string>& files) {
+        HWND list = Item(IDC_SD_FILES);
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const std::string& file : files) {
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(file).c_str()));
+        }
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+
+    // Selects the current folder's drive in the drive list; none for a network folder.
+    void ShowDrive() {
+        const std::string drive = DriveName(tree_.lines.at(tree_.current).folder);
+        const auto at = std::find_if(drives_.begin(), drives_.end(), [&](const std::string& root) {
+            return !drive.empty() && DriveName(root) == drive;
+        });
+        const WPARAM index = at == drives_.end() ? static_cast<WPARAM>(-1)
+                                                 : static_cast<WPARAM>(at - drives_.begin());
+        SendMessageW(Item(IDC_SD_DRIVES), CB_SETCURSEL, index, 0);
+    }
+
+    HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+
+    std::string start_;
+    HWND dialog_ = nullptr;
+    std::vector<std::string> drives_; // roots such as "C:\", in the drive list's order
+    FolderTreeLines tree_;
+    std::optional<std::string> chosen_;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+std::optional<std::string> SelectFolder(HINSTANCE instance, HWND owner,
+                                        const std::string& startFolder) {
+    return SelectFolderDialog(startFolder).Run(instance, owner);
+}
+
+} // namespace stashkit
