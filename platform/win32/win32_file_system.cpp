@@ -233,8 +233,7 @@ SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;
     operation.pFrom = pattern.c_str();
-    operation.fFlags =
-        FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
     return static_cast<SystemError>(SHFileOperationW(&operation));
 }
 
