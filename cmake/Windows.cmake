@@ -15,11 +15,11 @@ target_link_libraries(stashkit_win32 PUBLIC stashkit_core stashkit_win32_flags
 
 add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
 target_link_libraries(Stashkit PRIVATE stashkit_win32)
-target_link_options(Stashkit PRIVATE -mwindows -municode)
+target_link_options(Stashkit PRIVATE -mwindows -municode $<$<CONFIG:Release>:-s>)
 
 add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
 target_link_libraries(Stashoff PRIVATE stashkit_win32)
-target_link_options(Stashoff PRIVATE -mwindows -municode)
+target_link_options(Stashoff PRIVATE -mwindows -municode $<$<CONFIG:Release>:-s>)
 
 target_link_options(unit_tests PRIVATE -static)
 
