@@ -2,7 +2,7 @@
 // ListView1: the board list, a check-box list in report view.
 
 #include "platform/win32/win32_api.hpp"
-#include "settings/win32/dpi_scale.hpp"
+#include "platform/win32/dpi_scale.hpp"
 
 namespace stashkit {
 

@@ -4,7 +4,7 @@
 #include "app/win32/main_form_layout.hpp"
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
-#include "settings/win32/tool_tips.hpp"
+#include "platform/win32/tool_tips.hpp"
 
 #include <commctrl.h>
 

@@ -6,8 +6,8 @@
 #include "app/main_window.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/win32_message_boxes.hpp"
-#include "settings/win32/dpi_scale.hpp"
-#include "settings/win32/ui_font.hpp"
+#include "platform/win32/dpi_scale.hpp"
+#include "platform/win32/ui_font.hpp"
 
 #include <memory>
 

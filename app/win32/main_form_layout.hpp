@@ -4,7 +4,7 @@
 // the left and bottom edges.
 
 #include "platform/win32/win32_api.hpp"
-#include "settings/win32/dpi_scale.hpp"
+#include "platform/win32/dpi_scale.hpp"
 
 namespace stashkit {
 

@@ -2,7 +2,7 @@
 
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
-#include "settings/win32/tool_tips.hpp"
+#include "platform/win32/tool_tips.hpp"
 
 #include <exception>
 

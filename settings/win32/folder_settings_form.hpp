@@ -5,8 +5,8 @@
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/win32_message_boxes.hpp"
 #include "settings/folder_settings_dialog.hpp"
-#include "settings/win32/dpi_scale.hpp"
-#include "settings/win32/ui_font.hpp"
+#include "platform/win32/dpi_scale.hpp"
+#include "platform/win32/ui_font.hpp"
 #include "settings/win32/win32_path_choosers.hpp"
 
 #include <commctrl.h>

@@ -1,4 +1,4 @@
-#include "settings/win32/ui_font.hpp"
+#include "platform/win32/ui_font.hpp"
 
 #include <string>
 

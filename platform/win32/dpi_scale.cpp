@@ -1,4 +1,4 @@
-#include "settings/win32/dpi_scale.hpp"
+#include "platform/win32/dpi_scale.hpp"
 
 namespace stashkit {
 

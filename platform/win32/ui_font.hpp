@@ -3,7 +3,7 @@
 // so that the Japanese captions never fall back to a Western face.
 
 #include "platform/win32/win32_api.hpp"
-#include "settings/win32/dpi_scale.hpp"
+#include "platform/win32/dpi_scale.hpp"
 
 namespace stashkit {
 

@@ -1,4 +1,4 @@
-#include "settings/win32/tool_tips.hpp"
+#include "platform/win32/tool_tips.hpp"
 
 #include <commctrl.h>
 
