@@ -2,6 +2,7 @@
 // What the main window's logic needs of the window itself. The Win32 window implements it;
 // tests use a recording fake.
 
+#include "boards/board_row.hpp"
 #include "settings/settings.hpp"
 
 #include <string>
@@ -30,6 +31,18 @@ public:
 
     virtual void SetStatusMark(const std::string& text, MarkColor color) = 0; // Label2
     virtual void SetButtonBold(MainButton button, bool bold) = 0;
+
+    // ListView1 shows `rows`, which the logic owns for the window's whole life: their count,
+    // texts and ticks, and a selection made of the rows marked Selected. Called after every
+    // change to the rows.
+    virtual void ShowRows(const BoardRows& rows) = 0;
+    // Marks each row Selected when it is selected in the list, before rows move or go.
+    virtual void ReadSelection(BoardRows& rows) = 0;
+    virtual void SelectAllRows() = 0;
+    virtual void SetBackupColumnCaption(const std::string& caption) = 0;
+    // Label1, in the window-text colour, and its hint.
+    virtual void SetBoardCount(const std::string& text) = 0;
+    virtual void SetBoardCountHint(const std::string& hint) = 0;
 
     virtual void SetTimerEnabled(bool enabled) = 0; // Timer1, 200 ms
     virtual void Close() = 0;                       // closes the window as its close box does

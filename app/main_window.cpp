@@ -15,17 +15,18 @@ namespace {
 struct AgeView {
     int itemId;
     const char* filter;
-    int span; // in packed-time units; 0 means no filter
+    int span;    // in packed-time units; 0 means no filter
+    int minutes; // what the filter keeps, as the item's caption says
 };
 
 constexpr std::array<AgeView, 7> kAgeViews{{
-    {IDM_V_HALF, "30m", 1024},
-    {IDM_V_1H, "1h", 2048},
-    {IDM_V_3H, "3h", 6144},
-    {IDM_V_6H, "6h", 12288},
-    {IDM_V_24H, "1d", 65536},
-    {IDM_V_72H, "3d", 196608},
-    {IDM_V_ALL, "all", 0},
+    {IDM_V_HALF, "30m", 1024, 30},
+    {IDM_V_1H, "1h", 2048, 60},
+    {IDM_V_3H, "3h", 6144, 3 * 60},
+    {IDM_V_6H, "6h", 12288, 6 * 60},
+    {IDM_V_24H, "1d", 65536, 24 * 60},
+    {IDM_V_72H, "3d", 196608, 72 * 60},
+    {IDM_V_ALL, "all", 0, 0},
 }};
 
 struct ReportItem {
@@ -42,6 +43,7 @@ constexpr std::array<ReportItem, 5> kReportItems{{
 }};
 
 constexpr int kTimerStep = 200; // ms per tick of Timer1
+constexpr int kVirtualKeyA = 0x41;
 
 const char* const kAboutCredits = "Quillby のスレッド一覧を守るバックアップツール\r\n"
                                   "Copyright (C) 2026 Stashkit 開発チーム\r\n"
@@ -50,18 +52,29 @@ const char* const kAboutCredits = "Quillby のスレッド一覧を守るバッ�
 } // namespace
 
 MainWindow::MainWindow(const MainWindowPorts& ports)
-    : view_(ports.view), boxes_(ports.boxes), process_(ports.process), shell_(ports.shell),
-      folderDialog_(ports.folderDialog),
+    : view_(ports.view), boxes_(ports.boxes), process_(ports.process), files_(ports.files),
+      shell_(ports.shell), folderDialog_(ports.folderDialog), clock_(ports.clock),
+      dateFormats_(ports.dateFormats),
       settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())) {}
 
 template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
+    bool done = false;
+    std::string failure;
     try {
         handler();
-        return true;
+        done = true;
     } catch (const std::exception& error) {
-        ShowErrorReport(boxes_, error.what());
+        failure = error.what();
     }
-    return false;
+    // What the handler did before a failure stays, and the list shows it behind the error box.
+    if (rowsChanged_) {
+        rowsChanged_ = false;
+        view_.ShowRows(rows_);
+    }
+    if (!done) {
+        ShowErrorReport(boxes_, failure);
+    }
+    return done;
 }
 
 void MainWindow::FormCreate() {
@@ -108,6 +121,9 @@ void MainWindow::LoadSettings() {
 
 void MainWindow::FormShow() {
     Guarded([this] {
+        LoadBoardCatalogue();
+        DropBoardsWithoutThreadList();
+        UpdateBoardCount();
         view_.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
         random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
@@ -134,6 +150,22 @@ void MainWindow::Timer1Timer() {
 void MainWindow::OnCommand(int commandId) {
     Guarded([this, commandId] {
         switch (commandId) {
+        case IDM_F_GETBD:
+            Reload();
+            return;
+        case IDM_F_SORTFORRESTORE:
+            // The command may still arrive while its item is disabled (a key, a posted message).
+            if (sortForRestoreEnabled_) {
+                SortForRestore();
+            }
+            return;
+        case IDM_H_VIEWALLBOARD:
+            ViewAllBoards();
+            return;
+        case IDM_E_CHECK:
+        case IDM_E_UNCHECK:
+            TickSelectedRows(commandId == IDM_E_CHECK);
+            return;
         case IDM_F_EXIT:
             view_.Close();
             return;
@@ -147,6 +179,7 @@ void MainWindow::OnCommand(int commandId) {
         case IDM_T_RESTSRC_003:
             restoreSource_ = commandId - IDM_T_RESTSRC_001 + 1;
             view_.SetMenuRadio(IDM_T_RESTSRC_001, IDM_T_RESTSRC_003, commandId);
+            RefreshBackupColumn();
             return;
         case IDM_T_SETDIR:
             folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
@@ -168,6 +201,15 @@ void MainWindow::OnCommand(int commandId) {
                 SelectAgeView(commandId);
                 return;
             }
+        }
+    });
+}
+
+void MainWindow::ListView1KeyUp(int virtualKey, ShiftState shift) {
+    Guarded([&] {
+        if (virtualKey == kVirtualKeyA && shift.Ctrl && !shift.Shift && !shift.Alt &&
+            !shift.MouseButton) {
+            view_.SelectAllRows();
         }
     });
 }
@@ -196,6 +238,15 @@ void MainWindow::SelectAgeView(int itemId) {
             settings_.AgeFilter = age.filter;
         }
     }
+}
+
+int MainWindow::AgeSpanMinutes() const {
+    for (const AgeView& age : kAgeViews) {
+        if (age.span == ageSpan_) {
+            return age.minutes;
+        }
+    }
+    return 0;
 }
 
 void MainWindow::ToggleSwitch(int itemId) {

@@ -4,6 +4,9 @@
 // handler, is shown in the default error box, and the window stays usable.
 
 #include "app/main_view.hpp"
+#include "boards/board_row.hpp"
+#include "platform/clock.hpp"
+#include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
 #include "platform/message_boxes.hpp"
 #include "platform/process.hpp"
@@ -23,6 +26,16 @@ struct MainWindowPorts {
     Process& process;
     Shell& shell;
     FolderDialogLauncher& folderDialog;
+    Clock& clock;
+    DateFormats& dateFormats;
+};
+
+// The keyboard and mouse state of a key event.
+struct ShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+    bool MouseButton = false;
 };
 
 class MainWindow {
@@ -36,11 +49,15 @@ public:
     void OnCommand(int commandId);
     void OnMenuOpen(MainPopup popup);
     void Timer1Timer();
+    // The user ticked or unticked a row in the list.
+    void OnRowChecked(std::size_t row, bool checked);
+    void ListView1KeyUp(int virtualKey, ShiftState shift);
 
     const Settings& CurrentSettings() const { return settings_; }
     const std::string& HostEndStatus() const { return hostEndStatus_; }
     int AgeSpan() const { return ageSpan_; }
     int RestoreSource() const { return restoreSource_; }
+    const BoardRows& Rows() const { return rows_; }
 
 private:
     template <class Handler> bool Guarded(Handler&& handler);
@@ -50,13 +67,32 @@ private:
     void ToggleSwitch(int itemId);
     void ShowAboutBox();
 
+    // The board list (main_window_boards.cpp).
+    void LoadBoardCatalogue();
+    void ReadBoardFiles();
+    void DropBoardsWithoutThreadList();
+    void UpdateBoardCount();
+    void ResetButtonEmphasis();
+    void RefreshBackupColumn();
+    void Reload();
+    void SortForRestore();
+    void ViewAllBoards();
+    void TickSelectedRows(bool checked);
+    int AgeSpanMinutes() const;
+
     MainView& view_;
     MessageBoxes& boxes_;
     Process& process_;
+    FileSystem& files_;
     [[maybe_unused]] Shell& shell_;
     FolderDialogLauncher& folderDialog_;
+    Clock& clock_;
+    DateFormats& dateFormats_;
     SettingsFile settingsFile_;
 
+    BoardRows rows_;
+    bool rowsChanged_ = false; // the list shows the rows afresh when the event ends
+    bool sortForRestoreEnabled_ = true;
     Settings settings_;
     std::string hostEndStatus_ = "?";
     int startCounter_ = 0;

@@ -42,3 +42,14 @@ stashkit_add_gtests(e2e_tests e2e RESOURCE_LOCK display)
 add_executable(FakeQuillby WIN32 tests/e2e/fake_quillby_main.cpp)
 target_link_libraries(FakeQuillby PRIVATE stashkit_win32_flags)
 target_link_options(FakeQuillby PRIVATE -mwindows -municode)
+
+# scripts/bench: a console driver that times Stashkit from outside. It borrows the end-to-end
+# driver's window helpers and is no test, so no ctest label.
+add_executable(stashkit_bench
+  tests/bench/bench_main.cpp tests/bench/figure_table.cpp tests/bench/stashkit_run.cpp
+  tests/bench/thread_list_scan.cpp
+  tests/e2e/driver/message_box.cpp tests/e2e/driver/sjis_text.cpp tests/e2e/driver/wait.cpp
+  tests/e2e/driver/windows.cpp)
+target_link_libraries(stashkit_bench PRIVATE stashkit_win32 psapi)
+target_link_options(stashkit_bench PRIVATE -municode)
+add_dependencies(stashkit_bench Stashkit)

@@ -1,12 +1,9 @@
 #include "settings/folder_settings_dialog.hpp"
 
+#include "backup/backup_store.hpp"
 #include "platform/sjis_path.hpp"
 
 namespace stashkit {
-
-std::string BackupStorePath(const std::string& exePath) {
-    return ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup";
-}
 
 FolderSettingsDialog::FolderSettingsDialog(Settings& settings, FileSystem& files,
                                            MessageBoxes& boxes, PathChoosers& choosers,

@@ -56,7 +56,4 @@ private:
     std::string backupStore_;
 };
 
-// The backup store beside the program file.
-std::string BackupStorePath(const std::string& exePath);
-
 } // namespace stashkit

@@ -1,6 +1,12 @@
 #include "app/win32/board_list_control.hpp"
 
+#include "platform/win32/encoding.hpp"
+
 #include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cwchar>
 
 namespace stashkit {
 
@@ -20,19 +26,44 @@ constexpr Column kColumns[] = {
     {L"フォルダ", 55, LVCFMT_LEFT},
 };
 
+constexpr UINT kUnchecked = 1; // state image indexes of the check box
+constexpr UINT kChecked = 2;
+
+const std::string& CellText(const BoardRow& row, int column) {
+    switch (column) {
+    case 0:
+        return row.Name;
+    case 1:
+        return row.ListTime;
+    case 2:
+        return row.BackupTime;
+    case 3:
+        return row.Server;
+    default:
+        return row.Folder;
+    }
+}
+
+bool IsChecked(UINT state) {
+    return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(kChecked);
+}
+
 } // namespace
 
-HWND CreateBoardListControl(HWND form, int id, const DpiScale& scale) {
+BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Events events)
+    : events_(std::move(events)) {
     // Several rows can be selected; headers do not sort, rows keep the order they are given;
     // captions cannot be edited (no LVS_EDITLABELS).
-    const DWORD style =
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
-    HWND list = CreateWindowExW(
-        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, form,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)), nullptr);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
+                        LVS_NOSORTHEADER | LVS_OWNERDATA;
+    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", style, 0, 0, 0, 0, form,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(form, GWLP_HINSTANCE)),
+                            nullptr);
     const DWORD extended = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
-    ListView_SetExtendedListViewStyleEx(list, extended, extended);
+    ListView_SetExtendedListViewStyleEx(list_, extended, extended);
+    // The ticks are ours: the control asks for them whenever it draws or is asked.
+    ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
 
     int index = 0;
     for (const Column& column : kColumns) {
@@ -42,11 +73,181 @@ HWND CreateBoardListControl(HWND form, int id, const DpiScale& scale) {
         spec.cx = scale(column.width);
         spec.pszText = const_cast<wchar_t*>(column.caption);
         spec.iSubItem = index;
-        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+        SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                      reinterpret_cast<LPARAM>(&spec));
         ++index;
     }
-    return list;
+    SetWindowSubclass(list_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void BoardListControl::Show(const BoardRows& rows) {
+    rows_ = &rows;
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), 0);
+    // The selection follows its rows when they move or go.
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Selected) {
+            ListView_SetItemState(list_, static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+        }
+    }
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list_, nullptr, TRUE);
+}
+
+void BoardListControl::ReadSelection(BoardRows& rows) const {
+    for (BoardRow& row : rows) {
+        row.Selected = false;
+    }
+    int index = -1;
+    while ((index = ListView_GetNextItem(list_, index, LVNI_SELECTED)) >= 0) {
+        if (static_cast<std::size_t>(index) < rows.size()) {
+            rows[static_cast<std::size_t>(index)].Selected = true;
+        }
+    }
+}
+
+void BoardListControl::SelectAll() {
+    ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void BoardListControl::SetColumnCaption(int column, const std::string& caption) {
+    std::wstring text = ToWide(caption);
+    LVCOLUMNW spec{};
+    spec.mask = LVCF_TEXT;
+    spec.pszText = text.data();
+    SendMessageW(list_, LVM_SETCOLUMNW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&spec));
+}
+
+LRESULT BoardListControl::OnNotify(const NMHDR& header) {
+    switch (header.code) {
+    case LVN_GETDISPINFOW:
+        FillItem(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+        return 0;
+    case LVN_ITEMCHANGED: {
+        // A tick set from outside the mouse and keyboard paths below (LVM_SETITEMSTATE).
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) == 0 ||
+            ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK) == 0 ||
+            (change.uNewState & LVIS_STATEIMAGEMASK) == 0 || rows_ == nullptr) {
+            return 0;
+        }
+        const bool checked = IsChecked(change.uNewState);
+        if (change.iItem >= 0) {
+            events_.checked(static_cast<std::size_t>(change.iItem), checked);
+        } else {
+            for (std::size_t i = 0; i < rows_->size(); ++i) {
+                events_.checked(i, checked);
+            }
+        }
+        InvalidateRect(list_, nullptr, FALSE);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void BoardListControl::FillItem(LVITEMW& item) const {
+    if (rows_ == nullptr || item.iItem < 0 ||
+        static_cast<std::size_t>(item.iItem) >= rows_->size()) {
+        return;
+    }
+    const BoardRow& row = (*rows_)[static_cast<std::size_t>(item.iItem)];
+    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+        const std::wstring text = ToWide(CellText(row, item.iSubItem));
+        const std::size_t length =
+            std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+        std::wmemcpy(item.pszText, text.data(), length);
+        item.pszText[length] = L'\0';
+    }
+    if ((item.mask & LVIF_STATE) != 0) {
+        item.state = (item.state & ~LVIS_STATEIMAGEMASK) |
+                     INDEXTOSTATEIMAGEMASK(row.Checked ? kChecked : kUnchecked);
+        item.stateMask |= LVIS_STATEIMAGEMASK;
+    }
+}
+
+LRESULT CALLBACK BoardListControl::SubclassProc(HWND list, UINT message, WPARAM wParam,
+                                                LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    auto* control = reinterpret_cast<BoardListControl*>(self);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, SubclassProc, 1);
+        return DefSubclassProc(list, message, wParam, lParam);
+    }
+    return control->OnListMessage(message, wParam, lParam);
+}
+
+LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // An owner-data list cannot tick a row by itself: a click on a check box is ours.
+        const int row = StateIconAt(lParam);
+        if (row >= 0) {
+            SetFocus(list_);
+            Toggle(row);
+            return 0;
+        }
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+            if (focused >= 0) {
+                ToggleSelectedWith(focused);
+            }
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == L' ') {
+            return 0; // not a search for rows starting with a blank
+        }
+        break;
+    case WM_KEYUP:
+        events_.keyUp(wParam, lParam);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(list_, message, wParam, lParam);
+}
+
+int BoardListControl::StateIconAt(LPARAM point) const {
+    LVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    const int row = ListView_SubItemHitTest(list_, &hit);
+    if (row < 0 || hit.iSubItem != 0 || (hit.flags & LVHT_ONITEMSTATEICON) == 0) {
+        return -1;
+    }
+    return row;
+}
+
+void BoardListControl::Toggle(int row) {
+    if (rows_ == nullptr || static_cast<std::size_t>(row) >= rows_->size()) {
+        return;
+    }
+    events_.checked(static_cast<std::size_t>(row),
+                    !(*rows_)[static_cast<std::size_t>(row)].Checked);
+    ListView_RedrawItems(list_, row, row);
+}
+
+void BoardListControl::ToggleSelectedWith(int focused) {
+    // Space ticks or unticks the focused row and every selected row with it, as Explorer does.
+    if (rows_ == nullptr || static_cast<std::size_t>(focused) >= rows_->size()) {
+        return;
+    }
+    const bool checked = !(*rows_)[static_cast<std::size_t>(focused)].Checked;
+    events_.checked(static_cast<std::size_t>(focused), checked);
+    int index = -1;
+    while ((index = ListView_GetNextItem(list_, index, LVNI_SELECTED)) >= 0) {
+        events_.checked(static_cast<std::size_t>(index), checked);
+    }
+    InvalidateRect(list_, nullptr, FALSE);
 }
 
 } // namespace stashkit

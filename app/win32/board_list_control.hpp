@@ -1,11 +1,52 @@
 #pragma once
-// ListView1: the board list, a check-box list in report view.
+// ListView1: the board list, a check-box list in report view. It is an owner-data list: the
+// rows and their ticks live in the logic's BoardRows, the control keeps only the selection,
+// so tens of thousands of rows appear in one step.
 
-#include "platform/win32/win32_api.hpp"
+#include "boards/board_row.hpp"
 #include "platform/win32/dpi_scale.hpp"
+#include "platform/win32/win32_api.hpp"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
 
 namespace stashkit {
 
-HWND CreateBoardListControl(HWND form, int id, const DpiScale& scale);
+class BoardListControl {
+public:
+    struct Events {
+        std::function<void(std::size_t row, bool checked)> checked;
+        std::function<void(WPARAM key, LPARAM keyData)> keyUp;
+    };
+
+    BoardListControl(HWND form, int id, const DpiScale& scale, Events events);
+    BoardListControl(const BoardListControl&) = delete;
+    BoardListControl& operator=(const BoardListControl&) = delete;
+
+    HWND Handle() const { return list_; }
+
+    void Show(const BoardRows& rows);
+    void ReadSelection(BoardRows& rows) const;
+    void SelectAll();
+    void SetColumnCaption(int column, const std::string& caption);
+
+    // The list's notifications, which reach its parent form.
+    LRESULT OnNotify(const NMHDR& header);
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR self);
+    LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void FillItem(LVITEMW& item) const;
+    void Toggle(int row);
+    void ToggleSelectedWith(int row);
+    int StateIconAt(LPARAM point) const;
+
+    HWND list_;
+    Events events_;
+    const BoardRows* rows_ = nullptr;
+};
 
 } // namespace stashkit

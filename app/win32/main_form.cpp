@@ -97,7 +97,19 @@ void MainForm::Open(int showCommand) {
 
 void MainForm::BuildControls() {
     // Creation order is tab order: the list comes first.
-    HWND list = CreateBoardListControl(window_, IDC_LISTVIEW1, scale_);
+    BoardListControl::Events events;
+    events.checked = [this](std::size_t row, bool checked) { logic_->OnRowChecked(row, checked); };
+    events.keyUp = [this](WPARAM key, LPARAM keyData) {
+        ShiftState shift;
+        shift.Shift = GetKeyState(VK_SHIFT) < 0;
+        shift.Ctrl = GetKeyState(VK_CONTROL) < 0;
+        shift.Alt = (keyData & (1L << 29)) != 0;
+        shift.MouseButton = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
+                            GetKeyState(VK_MBUTTON) < 0;
+        logic_->ListView1KeyUp(static_cast<int>(key), shift);
+    };
+    list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
+    HWND list = list_->Handle();
     HWND label3 = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_LABEL3);
     HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_NOTIFY, IDC_LABEL2);
     HWND label1 = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_LABEL1);
@@ -113,6 +125,7 @@ void MainForm::BuildControls() {
     tips_ = std::make_unique<ToolTips>(window_);
     tips_->Add(label3, L"Quilの終了ステータス");
     tips_->Add(label2, L"Quilの終了ステータス");
+    tips_->Add(label1, L"");
     focused_ = list;
 }
 
@@ -178,6 +191,13 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             logic_->Timer1Timer();
         }
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (list_ != nullptr && header->hwndFrom == list_->Handle()) {
+            return list_->OnNotify(*header);
+        }
+        break;
+    }
     case WM_CTLCOLORSTATIC:
         return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CLOSE:
@@ -304,6 +324,34 @@ void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
 void MainForm::SetButtonBold(MainButton button, bool bold) {
     HWND control = GetDlgItem(window_, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
     ApplyFont(control, bold ? boldFont_ : font_);
+}
+
+void MainForm::ShowRows(const BoardRows& rows) {
+    list_->Show(rows);
+}
+
+void MainForm::ReadSelection(BoardRows& rows) {
+    list_->ReadSelection(rows);
+}
+
+void MainForm::SelectAllRows() {
+    list_->SelectAll();
+}
+
+void MainForm::SetBackupColumnCaption(const std::string& caption) {
+    list_->SetColumnCaption(2, caption);
+}
+
+void MainForm::SetBoardCount(const std::string& text) {
+    // The label's colour is the window-text colour whenever it is drawn.
+    HWND label1 = GetDlgItem(window_, IDC_LABEL1);
+    SetWindowTextW(label1, ToWide(text).c_str());
+    FitLabelToText(label1);
+    InvalidateRect(label1, nullptr, TRUE);
+}
+
+void MainForm::SetBoardCountHint(const std::string& hint) {
+    tips_->SetText(GetDlgItem(window_, IDC_LABEL1), ToWide(hint));
 }
 
 void MainForm::SetTimerEnabled(bool enabled) {

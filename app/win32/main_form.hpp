@@ -13,6 +13,7 @@
 
 namespace stashkit {
 
+class BoardListControl;
 class ToolTips;
 
 class MainForm : public MainView {
@@ -40,6 +41,12 @@ public:
     void SetMenuEnabled(int itemId, bool enabled) override;
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool bold) override;
+    void ShowRows(const BoardRows& rows) override;
+    void ReadSelection(BoardRows& rows) override;
+    void SelectAllRows() override;
+    void SetBackupColumnCaption(const std::string& caption) override;
+    void SetBoardCount(const std::string& text) override;
+    void SetBoardCountHint(const std::string& hint) override;
     void SetTimerEnabled(bool enabled) override;
     void Close() override;
 
@@ -64,6 +71,7 @@ private:
     COLORREF markColour_;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
+    std::unique_ptr<BoardListControl> list_;
     std::unique_ptr<ToolTips> tips_;
 };
 

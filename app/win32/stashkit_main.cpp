@@ -3,6 +3,8 @@
 #include "app/main_window.hpp"
 #include "app/win32/main_form.hpp"
 #include "platform/win32/win32_api.hpp"
+#include "platform/win32/win32_clock.hpp"
+#include "platform/win32/win32_date_formats.hpp"
 #include "platform/win32/win32_file_system.hpp"
 #include "platform/win32/win32_message_boxes.hpp"
 #include "platform/win32/win32_process.hpp"
@@ -49,9 +51,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         Win32MessageBoxes boxes;
         Win32Process process;
         Win32Shell shell;
+        Win32Clock clock;
+        Win32DateFormats dateFormats;
         Win32FolderDialogLauncher folderDialog(instance, files, boxes, process);
         MainForm form(instance, boxes);
-        MainWindow logic(MainWindowPorts{form, boxes, files, process, shell, folderDialog});
+        MainWindow logic(
+            MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock, dateFormats});
 
         if (form.Create(logic)) {
             folderDialog.SetMainWindow(form.Handle());

@@ -45,6 +45,39 @@ void RecordingMainView::Close() {
     }
 }
 
+void RecordingMainView::ShowRows(const BoardRows& shown) {
+    rows = shown;
+    ++showCount;
+    selected.clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Selected) {
+            selected.insert(i);
+        }
+    }
+}
+
+void RecordingMainView::ReadSelection(BoardRows& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i].Selected = selected.count(i) != 0;
+    }
+}
+
+void RecordingMainView::SelectAllRows() {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        selected.insert(i);
+    }
+}
+
+std::vector<std::string> RecordingMainView::Column(int column) const {
+    std::vector<std::string> texts;
+    for (const BoardRow& row : rows) {
+        const std::string* cells[] = {&row.Name, &row.ListTime, &row.BackupTime, &row.Server,
+                                      &row.Folder};
+        texts.push_back(*cells[column]);
+    }
+    return texts;
+}
+
 bool RecordingMainView::IsChecked(int itemId) const {
     const auto found = checked.find(itemId);
     return found != checked.end() && found->second;

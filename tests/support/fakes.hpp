@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ public:
     void SetButtonBold(MainButton button, bool value) override { bold[button] = value; }
     void SetTimerEnabled(bool value) override { timerEnabled = value; }
     void Close() override;
+
+    // The list as last shown, and the rows the user has selected in it.
+    BoardRows rows;
+    int showCount = 0;
+    std::set<std::size_t> selected;
+    std::string backupCaption = "バックアップ (001)";
+    std::string boardCount = "板数： 0000";
+    std::string boardCountHint;
+
+    void ShowRows(const BoardRows& shown) override;
+    void ReadSelection(BoardRows& list) override;
+    void SelectAllRows() override;
+    void SetBackupColumnCaption(const std::string& text) override { backupCaption = text; }
+    void SetBoardCount(const std::string& text) override { boardCount = text; }
+    void SetBoardCountHint(const std::string& hint) override { boardCountHint = hint; }
+    // The texts of one column of the shown rows: 0 name, 1 time, 2 backup, 3 server, 4 folder.
+    std::vector<std::string> Column(int column) const;
 
     bool IsChecked(int itemId) const;
     bool IsEnabled(int itemId) const; // items start enabled

@@ -19,6 +19,7 @@ public:
     // Test set-up and inspection.
     void AddFile(const std::string& path, std::string bytes, PackedTime time = 0);
     void AddFolder(const std::string& path);
+    void RemoveFile(const std::string& path) { files_.erase(path); }
     bool HasFile(const std::string& path) const { return files_.count(path) != 0; }
     bool HasFolder(const std::string& path) const { return folders_.count(path) != 0; }
     const std::string& Bytes(const std::string& path) const { return files_.at(path).bytes; }

@@ -1,6 +1,7 @@
 #include "app/main_window.hpp"
 
 #include "resources/resource_ids.h"
+#include "tests/support/fake_clock.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
 
@@ -20,7 +21,9 @@ struct MainWindowTest : ::testing::Test {
     FakeProcess process;
     FakeShell shell;
     ScriptedFolderDialog dialog;
-    MainWindow window{{view, boxes, files, process, shell, dialog}};
+    FixedClock clock;
+    FakeDateFormats dateFormats;
+    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
 
     void StartWith(const std::string& ini) {
         files.AddFile(kIni, ini);
@@ -75,7 +78,7 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
         ScriptedMessageBoxes boxes;
         MemoryFileSystem files;
         files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
         window.FormCreate();
         SCOPED_TRACE(c.filter);
         for (int item = IDM_V_HALF; item <= IDM_V_ALL; ++item) {
@@ -178,7 +181,7 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
         RecordingMainView view;
         MemoryFileSystem files;
         files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
         window.FormCreate();
         window.OnMenuOpen(MainPopup::Settings);
         SCOPED_TRACE(c.ini);
@@ -218,7 +221,9 @@ TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
         RecordingMainView view;
         MemoryFileSystem files;
         files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog}};
+        files.AddFile("C:\\Program Files\\Quillby\\config\\board.2ch", "");
+        files.AddFile("C:\\Program Files\\Quillby\\config\\board.machi", "");
+        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
         window.FormCreate();
         window.FormShow();
         EXPECT_TRUE(view.timerEnabled);

@@ -1,0 +1,135 @@
+// The main window's board list: reading the catalogue, the reload, the sort for restore, the
+// all-board view, the ticks and the backup column.
+
+#include "app/main_window.hpp"
+
+#include "backup/backup_column.hpp"
+#include "backup/backup_store.hpp"
+#include "boards/board_catalogue.hpp"
+#include "boards/board_list.hpp"
+#include "resources/resource_ids.h"
+
+#include <array>
+#include <random>
+
+namespace stashkit {
+
+namespace {
+
+// One is drawn for the all-board view to stand where a board has no thread list.
+constexpr std::array<const char*, 10> kFaceTexts{
+    "\x81\x69\x20\x20\x81\x4C\x81\xCD\x81\x4D\x81\x6A",
+    "\x28\x20\xDF\x84\x44\xDF\x29",
+    "\x28\x23\xDF\x84\x44\xDF\x29",
+    "\x3C\x98\xA4\x81\x4D\x81\xCD\x81\x4C\x3E",
+    "\x28\x2A\xDF\x81\x5B\xDF\x29",
+    "\x28\x2D\x81\x51\x2D\x29",
+    "\x28\x3D\xDF\x83\xD6\xDF\x29\xC9",
+    "\x28\x2A\x81\x4C\x84\x74\x81\x4D\x2A\x29",
+    "\x81\x52\x81\x69\x60\x84\x44\x81\x4C\x81\x6A\xC9",
+    "\x87\x64\x87\x6A",
+};
+
+} // namespace
+
+void MainWindow::LoadBoardCatalogue() {
+    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, false);
+    sortForRestoreEnabled_ = false;
+    try {
+        ReadBoardFiles();
+    } catch (...) {
+        view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, true);
+        sortForRestoreEnabled_ = true;
+        throw;
+    }
+    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, true);
+    sortForRestoreEnabled_ = true;
+}
+
+void MainWindow::ReadBoardFiles() {
+    rows_.clear();
+    rowsChanged_ = true;
+    ReadAllBoardFiles(files_, settings_.HostExePath, rows_);
+}
+
+void MainWindow::DropBoardsWithoutThreadList() {
+    rowsChanged_ = true;
+    stashkit::DropBoardsWithoutThreadList(rows_, files_, settings_.HostLogDir);
+    UpdateBoardCount();
+    view_.SetBoardCountHint("/" + std::to_string(rows_.size()));
+}
+
+void MainWindow::UpdateBoardCount() {
+    view_.SetBoardCount(BoardCountText(rows_));
+}
+
+void MainWindow::ResetButtonEmphasis() {
+    view_.SetButtonBold(MainButton::Backup, false);
+    view_.SetButtonBold(MainButton::Restore, false);
+}
+
+void MainWindow::RefreshBackupColumn() {
+    rowsChanged_ = true;
+    FillBackupColumn(rows_, files_, dateFormats_,
+                     GenerationPath(process_.ExePath(), restoreSource_));
+    view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
+}
+
+void MainWindow::Reload() {
+    ResetButtonEmphasis();
+    LoadBoardCatalogue();
+    // Dropping and reading the times share one look at each thread list.
+    DropAndReadThreadListTimes(rows_, files_, settings_.HostLogDir);
+    UpdateBoardCount();
+    view_.SetBoardCountHint("/" + std::to_string(rows_.size()));
+    ShowTimesAsText(rows_, dateFormats_);
+    view_.SetButtonBold(MainButton::Backup, true);
+}
+
+void MainWindow::SortForRestore() {
+    view_.ReadSelection(rows_);
+    rowsChanged_ = true;
+    ResetButtonEmphasis();
+    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
+    ApplyAgeFilter(rows_, AgeSpanMinutes(), clock_.Now());
+    SortNewestFirst(rows_);
+    ShowTimesAsText(rows_, dateFormats_);
+    RefreshBackupColumn();
+    UpdateBoardCount();
+    UncheckAllRows(rows_);
+    view_.SetButtonBold(MainButton::Restore, true);
+}
+
+void MainWindow::ViewAllBoards() {
+    std::uniform_int_distribution<std::size_t> pick(0, kFaceTexts.size() - 1);
+    const std::string face = kFaceTexts[pick(random_)];
+    ReadBoardFiles();
+    UpdateBoardCount();
+    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
+    DateMissingThreadListsAtEpoch(rows_);
+    ShowTimesAsText(rows_, dateFormats_);
+    ShowFaceForEpoch(rows_, face);
+    // The view lists boards without a thread list; the sort for restore waits for a reload
+    // to drop them again.
+    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, false);
+    sortForRestoreEnabled_ = false;
+    ResetButtonEmphasis();
+}
+
+void MainWindow::TickSelectedRows(bool checked) {
+    view_.ReadSelection(rows_);
+    rowsChanged_ = true;
+    if (checked) {
+        CheckSelectedRows(rows_);
+    } else {
+        UncheckSelectedRows(rows_);
+    }
+}
+
+void MainWindow::OnRowChecked(std::size_t row, bool checked) {
+    if (row < rows_.size()) {
+        rows_[row].Checked = checked;
+    }
+}
+
+} // namespace stashkit

@@ -1,0 +1,21 @@
+#pragma once
+// The list's third column: for every board the time of its backup file in the generation that
+// restores come from, so the user can judge what a restore would bring back.
+
+#include "boards/board_row.hpp"
+#include "platform/date_formats.hpp"
+#include "platform/file_system.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+// Sets each row's BackupTime to the display text of its backup file's time in
+// `generationPath`, or "NotFound".
+void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
+                      const std::string& generationPath);
+
+// "バックアップ (00<generation>)"
+std::string BackupColumnCaption(int generation);
+
+} // namespace stashkit

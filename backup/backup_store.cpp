@@ -1,0 +1,38 @@
+#include "backup/backup_store.hpp"
+
+#include "platform/sjis_path.hpp"
+
+namespace stashkit {
+
+std::string BackupStorePath(const std::string& exePath) {
+    return ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup";
+}
+
+std::string GenerationPath(const std::string& exePath, int generation) {
+    return BackupStorePath(exePath) + "\\" + GenerationName(generation);
+}
+
+std::string GenerationName(int generation) {
+    return "00" + std::to_string(generation);
+}
+
+std::optional<std::string> BackupFileName(const BoardRow& row) {
+    if (!row.HasLocation) {
+        return std::nullopt;
+    }
+    std::string name;
+    name.reserve(row.Folder.size() + 4);
+    for (std::size_t i = 0; i < row.Folder.size(); ++i) {
+        const char byte = row.Folder[i];
+        if (IsSjisLeadByte(static_cast<unsigned char>(byte)) && i + 1 < row.Folder.size()) {
+            // A second byte 0x5C belongs to its character (表 is 95 5C).
+            name += byte;
+            name += row.Folder[++i];
+        } else {
+            name += byte == '\\' ? '_' : byte;
+        }
+    }
+    return name + ".txt";
+}
+
+} // namespace stashkit

@@ -1,0 +1,91 @@
+#include "boards/board_line_splitter.hpp"
+
+#include <algorithm>
+#include <optional>
+
+// Tab, "/", '"', "%" and "+" never occur as the second byte of a Shift-JIS character, so a
+// plain byte scan leaves Japanese text intact.
+
+namespace stashkit {
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\t' || c == '/';
+}
+
+std::optional<int> HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return std::nullopt;
+}
+
+// One pass, left to right; decoded bytes are never looked at again, so "%2F" stays a "/" in the
+// field and "%2B" a "+". A "%" that starts no escape is kept: board names such as "100%" exist.
+std::string Decode(std::string_view field) {
+    std::string text;
+    text.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '+') {
+            text += ' ';
+        } else if (c == '%' && i + 1 < field.size() && field[i + 1] == '%') {
+            text += '%';
+            ++i;
+        } else if (c == '%' && i + 2 < field.size() && HexValue(field[i + 1]) &&
+                   HexValue(field[i + 2])) {
+            text += static_cast<char>(*HexValue(field[i + 1]) * 16 + *HexValue(field[i + 2]));
+            i += 2;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> SplitBoardLine(std::string_view line) {
+    std::vector<std::string> fields;
+    const std::size_t end = line.size();
+    std::size_t i = 0;
+    while (i < end) {
+        if (IsSeparator(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') {
+            // A quoted field: the quotes only group, and whatever follows the closing one
+            // starts the next field.
+            const std::size_t close = std::min(line.find('"', i + 1), end);
+            if (close > i + 1) {
+                fields.push_back(Decode(line.substr(i + 1, close - i - 1)));
+            }
+            i = close + 1;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < end && !IsSeparator(line[i]) && line[i] != '"') {
+            ++i;
+        }
+        std::size_t next = i;
+        if (i < end && line[i] == '"') {
+            // A quoted stretch inside a field keeps its quotes and ends the field; the byte
+            // after the closing quote is swallowed with it.
+            const std::size_t close = std::min(line.find('"', i + 1), end);
+            i = std::min(close + 1, end);
+            next = std::min(i + 1, end);
+        }
+        fields.push_back(Decode(line.substr(start, i - start)));
+        i = next;
+    }
+    return fields;
+}
+
+} // namespace stashkit

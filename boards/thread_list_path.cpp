@@ -1,0 +1,63 @@
+#include "boards/thread_list_path.hpp"
+
+#include "platform/sjis_path.hpp"
+
+namespace stashkit {
+namespace {
+
+bool IsSjisTrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Windows opens the device, not a file, for these names whatever extension follows, so a
+// board folder named "nul" would swallow a restore.
+bool IsReservedDeviceName(std::string_view field) {
+    std::string_view base = field.substr(0, field.find('.'));
+    while (!base.empty() && base.back() == ' ') {
+        base.remove_suffix(1);
+    }
+    for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
+        if (EqualsIgnoreCase(base, name)) {
+            return true;
+        }
+    }
+    return base.size() == 4 &&
+           (EqualsIgnoreCase(base.substr(0, 3), "COM") ||
+            EqualsIgnoreCase(base.substr(0, 3), "LPT")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+} // namespace
+
+bool IsSafePathField(std::string_view field) {
+    // Windows drops a trailing dot or blank, so "a." would name folder "a"; this also
+    // rules out "." and "..".
+    if (field.empty() || field.back() == '.' || field.back() == ' ') {
+        return false;
+    }
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        if (IsSjisLeadByte(byte) && i + 1 < field.size() &&
+            IsSjisTrailByte(static_cast<unsigned char>(field[i + 1]))) {
+            ++i; // a double-byte character, such as 表 (95 5C)
+            continue;
+        }
+        if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == ':') {
+            return false;
+        }
+    }
+    return !IsReservedDeviceName(field);
+}
+
+std::optional<std::string> ThreadListPath(const BoardRow& row, const std::string& hostLogDir) {
+    if (!row.HasLocation) {
+        return std::nullopt;
+    }
+    std::string path = hostLogDir;
+    if (!EndsWithChar(path, '\\')) {
+        path += '\\';
+    }
+    return path + row.Server + '\\' + row.Folder + "\\subject.txt";
+}
+
+} // namespace stashkit

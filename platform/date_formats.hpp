@@ -1,0 +1,21 @@
+#pragma once
+// The user's date and time forms, as the system's locale settings give them.
+
+#include "platform/date_time.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+class DateFormats {
+public:
+    virtual ~DateFormats() = default;
+    virtual std::string ShortDate(const DateTime& value) = 0; // the user's short date form
+    virtual std::string LongTime(const DateTime& value) = 0;  // the user's long time form
+};
+
+// The date-time display text: the short date, then one blank and the long time unless the
+// time of day is exactly 00:00:00.
+std::string DisplayText(DateFormats& formats, const DateTime& value);
+
+} // namespace stashkit

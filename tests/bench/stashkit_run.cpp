@@ -1,0 +1,186 @@
+#include "tests/bench/stashkit_run.hpp"
+
+#include "resources/resource_ids.h"
+#include "tests/bench/stopwatch.hpp"
+#include "tests/e2e/driver/message_box.hpp"
+#include "tests/e2e/driver/sjis_text.hpp"
+#include "tests/e2e/driver/windows.hpp"
+
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+constexpr e2e::Milliseconds kStartWait = 60000;
+// A reload of a large catalogue under Wine takes seconds; a minute means it hangs or a box
+// of the program waits for an answer.
+constexpr UINT kAnswerWait = 60000;
+constexpr e2e::Milliseconds kCloseWait = 30000;
+constexpr int kTimerStepMs = 200;
+constexpr int kDefaultStartDelay = 2;
+
+const std::wstring kMainClass = L"TForm1";
+const std::string kMainCaption = "Stashkit  1.01";
+
+bool Answers(HWND window, UINT message, WPARAM wParam = 0) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, kAnswerWait, &result) != 0;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* className) {
+    struct Search {
+        const wchar_t* className;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (e2e::ClassNameOf(child) == s->className) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+double Megabytes(SIZE_T bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+StashkitRun::StashkitRun(const std::wstring& programFolder) : programFolder_(programFolder) {
+    job_ = CreateJobObjectW(nullptr, nullptr);
+    if (job_ != nullptr) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+
+    const std::wstring exe = programFolder + L"\\Stashkit.exe";
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    const Stopwatch watch;
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, programFolder.c_str(), &startup, &info)) {
+        throw std::runtime_error("cannot start " + e2e::ToSjis(exe) + " (error " +
+                                 std::to_string(GetLastError()) + ")");
+    }
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    if (job_ != nullptr) {
+        AssignProcessToJobObject(job_, process_);
+    }
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+
+    e2e::WindowQuery query;
+    query.processId = processId_;
+    query.className = kMainClass;
+    query.caption = kMainCaption;
+    e2e::PollUntil(
+        [&] {
+            const auto found = e2e::FindTopWindows(query);
+            main_ = found.empty() ? nullptr : found.front();
+            return main_ != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
+        },
+        kStartWait);
+    if (main_ == nullptr) {
+        Fail("no main window appeared");
+    }
+    // The window shows before its start-up reads the catalogue; this answer comes after it.
+    WaitForInputIdle(process_, kAnswerWait);
+    if (!Answers(main_, WM_NULL)) {
+        Fail("the main window does not answer after start-up");
+    }
+    startMilliseconds_ = watch.Milliseconds();
+}
+
+StashkitRun::~StashkitRun() {
+    if (process_ != nullptr) {
+        if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_, 255);
+            WaitForSingleObject(process_, 5000);
+        }
+        CloseHandle(process_);
+    }
+    if (job_ != nullptr) {
+        CloseHandle(job_);
+    }
+}
+
+void StashkitRun::WaitOutStartTimer() const {
+    const std::wstring ini = programFolder_ + L"\\Stashkit.ini";
+    const int delay =
+        static_cast<int>(GetPrivateProfileIntW(L"Exe", L"Delay", kDefaultStartDelay, ini.c_str()));
+    // The timer acts on its (delay + 2)th tick after start-up; a few ticks more for slack.
+    Sleep(static_cast<DWORD>((delay + 2 + 3) * kTimerStepMs));
+    if (!Answers(main_, WM_NULL)) {
+        Fail("the main window does not answer after the start-up timer");
+    }
+}
+
+double StashkitRun::Reload() const {
+    const Stopwatch watch;
+    if (!Answers(main_, WM_COMMAND, MAKEWPARAM(IDM_F_GETBD, 0))) {
+        Fail("the reload did not come back");
+    }
+    // The handler only invalidates the list; the rows are drawn when the queue runs dry, or
+    // here, where the paint is asked for at once.
+    RedrawWindow(main_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!Answers(main_, WM_NULL)) {
+        Fail("the main window does not answer after the reload");
+    }
+    return watch.Milliseconds();
+}
+
+int StashkitRun::ListedRows() const {
+    HWND list = ChildOfClass(main_, L"SysListView32");
+    DWORD_PTR count = 0;
+    if (list == nullptr ||
+        !SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kAnswerWait, &count)) {
+        return -1;
+    }
+    return static_cast<int>(count);
+}
+
+PeakMemory StashkitRun::Peak() const {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(process_, &counters, sizeof counters)) {
+        Fail("no memory figures (error " + std::to_string(GetLastError()) + ")");
+    }
+    return {Megabytes(counters.PeakWorkingSetSize), Megabytes(counters.PeakPagefileUsage)};
+}
+
+bool StashkitRun::Close() {
+    PostMessageW(main_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_, kCloseWait) == WAIT_OBJECT_0) {
+        return true;
+    }
+    TerminateProcess(process_, 255);
+    WaitForSingleObject(process_, 5000);
+    return false;
+}
+
+void StashkitRun::Fail(const std::string& what) const {
+    std::string message = what;
+    if (WaitForSingleObject(process_, 0) == WAIT_OBJECT_0) {
+        DWORD code = 0;
+        GetExitCodeProcess(process_, &code);
+        message += "; Stashkit ended with exit code " + std::to_string(code);
+    } else if (const auto box = e2e::WaitForMessageBox(processId_, std::nullopt, 0)) {
+        message += "; Stashkit shows \"" + box->text + "\"";
+    }
+    throw std::runtime_error(message);
+}
+
+} // namespace bench

@@ -1,0 +1,54 @@
+#pragma once
+// One Stashkit process, started from its program folder and driven from outside. It runs in a
+// job that ends it together with this driver, so an interrupted bench leaves nothing behind.
+
+#include <windows.h>
+
+#include <string>
+
+namespace bench {
+
+struct PeakMemory {
+    double workingSetMegabytes = 0.0;
+    double pagefileMegabytes = 0.0;
+};
+
+// Its failures are std::runtime_error with Shift-JIS texts, like the program's own.
+class StashkitRun {
+public:
+    // Starts Stashkit.exe of `programFolder` and waits until its main window has been shown
+    // and has handled everything its start-up sent it. Throws when it does not get there.
+    explicit StashkitRun(const std::wstring& programFolder);
+    StashkitRun(const StashkitRun&) = delete;
+    StashkitRun& operator=(const StashkitRun&) = delete;
+    ~StashkitRun();
+
+    // From CreateProcessW to a main window that answers.
+    double StartMilliseconds() const { return startMilliseconds_; }
+
+    // Waits until the start-up timer has acted, so that it cannot fall into a measurement.
+    void WaitOutStartTimer() const;
+
+    // One "一覧の再取得" as the menu sends it, until the window has painted it and answers
+    // again; in ms.
+    double Reload() const;
+
+    int ListedRows() const;
+    PeakMemory Peak() const;
+
+    // Closes the main window as the user would and waits for the process to end; false when
+    // it had to be ended.
+    bool Close();
+
+private:
+    void Fail(const std::string& what) const;
+
+    std::wstring programFolder_;
+    HANDLE job_ = nullptr;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    HWND main_ = nullptr;
+    double startMilliseconds_ = 0.0;
+};
+
+} // namespace bench

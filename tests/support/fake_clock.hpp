@@ -1,0 +1,44 @@
+#pragma once
+// A clock that shows the time it is told, and the date and time forms of a Japanese Windows
+// with its default settings (short date yyyy/MM/dd, long time H:mm:ss).
+
+#include "platform/clock.hpp"
+#include "platform/date_formats.hpp"
+
+#include <cstdio>
+#include <ostream>
+
+namespace stashkit {
+
+// Lets GoogleTest show a date and time in its failure messages.
+inline void PrintTo(const DateTime& value, std::ostream* out) {
+    *out << value.Year << '-' << value.Month << '-' << value.Day << ' ' << value.Hour << ':'
+         << value.Minute << ':' << value.Second;
+}
+
+} // namespace stashkit
+
+namespace stashkit::testing {
+
+class FixedClock : public Clock {
+public:
+    DateTime now{2026, 12, 17, 9, 5, 8};
+
+    DateTime Now() override { return now; }
+};
+
+class FakeDateFormats : public DateFormats {
+public:
+    std::string ShortDate(const DateTime& value) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d", value.Year, value.Month, value.Day);
+        return text;
+    }
+    std::string LongTime(const DateTime& value) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", value.Hour, value.Minute, value.Second);
+        return text;
+    }
+};
+
+} // namespace stashkit::testing

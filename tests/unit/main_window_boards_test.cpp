@@ -1,0 +1,241 @@
+// The main window's board list commands, with the recording view and an in-memory Quillby.
+
+#include "app/main_window.hpp"
+
+#include "resources/resource_ids.h"
+#include "tests/support/fake_clock.hpp"
+#include "tests/support/fakes.hpp"
+#include "tests/support/memory_file_system.hpp"
+#include "tests/support/packed_time.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
+const std::string kStore = "C:\\Tools\\Stashkit\\backup\\";
+const std::string kConfig = "C:\\Quillby\\config\\";
+const std::string kLog = "C:\\Quillby\\log\\";
+
+// A "2ch" catalogue line: twelve Tab-separated fields with the name, server and folder at
+// positions 2, 7 and 8.
+std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {
+    return "0\t1\t" + name + "\t3\t4\t5\t6\t" + server + "\t" + folder + "\t9\t10\t11\r\n";
+}
+
+const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
+const PackedTime kEarly = Packed(2026, 12, 17, 6, 0, 0);
+const PackedTime kLastWeek = Packed(2026, 12, 10, 12, 0, 0);
+
+struct MainWindowBoardsTest : ::testing::Test {
+    RecordingMainView view;
+    ScriptedMessageBoxes boxes;
+    MemoryFileSystem files;
+    FakeProcess process;
+    FakeShell shell;
+    ScriptedFolderDialog dialog;
+    FixedClock clock; // 2026-12-17 09:05:08
+    FakeDateFormats dateFormats;
+    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+
+    MainWindowBoardsTest() {
+        files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"
+                            "[Exe]\r\nFilter=all\r\n");
+        files.AddFile(kConfig + "board.machi", "");
+    }
+
+    void Catalogue(const std::string& lines) { files.AddFile(kConfig + "board.2ch", lines); }
+    void ThreadList(const std::string& server, const std::string& folder, PackedTime time) {
+        files.AddFile(kLog + server + "\\" + folder + "\\subject.txt", "list", time);
+    }
+    void Start() {
+        window.FormCreate();
+        window.FormShow();
+    }
+    // Three boards with thread lists of different ages, and one without.
+    void StartWithFourBoards() {
+        Catalogue(Line2ch("old", "s1", "old") + Line2ch("none", "s1", "none") +
+                  Line2ch("morning", "s2", "morning") + Line2ch("early", "s1", "early"));
+        ThreadList("s1", "old", kLastWeek);
+        ThreadList("s2", "morning", kMorning);
+        ThreadList("s1", "early", kEarly);
+        Start();
+    }
+};
+
+TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsTheTimer) {
+    StartWithFourBoards();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "morning", "early"}));
+    EXPECT_EQ(view.Column(1), (std::vector<std::string>{"", "", ""})) << "no times yet";
+    EXPECT_EQ(view.Column(3), (std::vector<std::string>{"s1", "s2", "s1"}));
+    EXPECT_EQ(view.boardCount, "板数： 3");
+    EXPECT_EQ(view.boardCountHint, "/3");
+    EXPECT_TRUE(view.timerEnabled);
+    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+}
+
+TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow) {
+    window.FormCreate();
+    window.FormShow();
+    ASSERT_EQ(boxes.Texts(),
+              std::vector<std::string>{"ファイル C:\\Quillby\\config\\board.2ch は開けません."});
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(view.boardCount, "板数： 0000");
+    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE)) << "enabled again after the failure";
+}
+
+TEST_F(MainWindowBoardsTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBackup) {
+    StartWithFourBoards();
+    window.OnCommand(IDM_T_RESTSRC_002); // fills the backup column and its caption
+    ThreadList("s1", "none", kEarly);    // a board gains its thread list
+    window.OnCommand(IDM_F_GETBD);
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "none", "morning", "early"}));
+    EXPECT_EQ(view.Column(1),
+              (std::vector<std::string>{"2026/12/10 12:00:00", "2026/12/17 6:00:00",
+                                        "2026/12/17 8:30:00", "2026/12/17 6:00:00"}));
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>(4, "")));
+    EXPECT_EQ(view.backupCaption, "バックアップ (002)") << "the caption keeps its generation";
+    EXPECT_EQ(view.boardCount, "板数： 4");
+    EXPECT_EQ(view.boardCountHint, "/4");
+    EXPECT_TRUE(view.bold[MainButton::Backup]);
+    EXPECT_FALSE(view.bold[MainButton::Restore]);
+}
+
+TEST_F(MainWindowBoardsTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) {
+    StartWithFourBoards();
+    files.AddFile(kStore + "001\\morning.txt", "b", Packed(2026, 12, 16, 22, 0, 0));
+    window.OnCommand(IDM_V_6H);
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    ASSERT_TRUE(window.Rows()[0].Checked);
+
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early"}));
+    EXPECT_EQ(view.Column(1),
+              (std::vector<std::string>{"2026/12/17 8:30:00", "2026/12/17 6:00:00"}));
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/16 22:00:00", "NotFound"}));
+    EXPECT_EQ(view.backupCaption, "バックアップ (001)");
+    EXPECT_EQ(view.boardCount, "板数： 2");
+    EXPECT_EQ(view.boardCountHint, "/3") << "the hint keeps the number of the last drop";
+    for (const BoardRow& row : view.rows) {
+        EXPECT_FALSE(row.Checked);
+    }
+    EXPECT_TRUE(view.bold[MainButton::Restore]);
+    EXPECT_FALSE(view.bold[MainButton::Backup]);
+
+    // Choosing "all" brings no row back by itself; a reload does.
+    window.OnCommand(IDM_V_ALL);
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.rows.size(), 2U);
+    window.OnCommand(IDM_F_GETBD);
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early", "old"}));
+}
+
+TEST_F(MainWindowBoardsTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesOn) {
+    StartWithFourBoards();
+    files.RemoveFile(kLog + "s1\\early\\subject.txt");
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "old", "early"}));
+    EXPECT_EQ(view.Column(1).back(), "NotFound");
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>(3, "NotFound")));
+    EXPECT_TRUE(view.bold[MainButton::Restore]);
+}
+
+TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
+    StartWithFourBoards();
+    view.selected = {0}; // "old"
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.selected, (std::set<std::size_t>{2}));
+}
+
+TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {
+    Catalogue(Line2ch("none", "s1", "none") + Line2ch("morning", "s2", "morning") +
+              Line2ch("gone", "s1", "gone") + Line2ch("up", "..", "x"));
+    ThreadList("s2", "morning", kMorning);
+    ThreadList("s1", "gone", kMorning);
+    Start();
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "gone"}));
+    EXPECT_EQ(view.boardCountHint, "/2");
+    files.RemoveFile(kLog + "s1\\gone\\subject.txt");
+
+    window.OnCommand(IDM_H_VIEWALLBOARD);
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"none", "morning", "gone", "up"}));
+    const std::vector<std::string> times = view.Column(1);
+    EXPECT_EQ(times[1], "2026/12/17 8:30:00");
+    EXPECT_EQ(times[0], times[2]);
+    EXPECT_EQ(times[0], times[3]);
+    EXPECT_FALSE(times[0].empty());
+    EXPECT_EQ(times[0].find("1980"), std::string::npos) << times[0];
+    EXPECT_EQ(view.boardCount, "板数： 4");
+    EXPECT_EQ(view.boardCountHint, "/2");
+    EXPECT_FALSE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+    EXPECT_FALSE(view.bold[MainButton::Backup]);
+    EXPECT_FALSE(view.bold[MainButton::Restore]);
+
+    window.OnCommand(IDM_F_SORTFORRESTORE); // its key while disabled
+    EXPECT_EQ(view.rows.size(), 4U);
+    EXPECT_EQ(view.Column(1), times);
+
+    window.OnCommand(IDM_F_GETBD);
+    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning"}));
+}
+
+TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
+    StartWithFourBoards();
+    window.OnCommand(IDM_E_CHECK); // nothing selected
+    for (const BoardRow& row : window.Rows()) {
+        EXPECT_FALSE(row.Checked);
+    }
+    window.ListView1KeyUp('A', {.Shift = true, .Ctrl = true});
+    EXPECT_TRUE(view.selected.empty()) << "Ctrl+Shift+A selects nothing";
+    window.ListView1KeyUp('A', {.Ctrl = true});
+    EXPECT_EQ(view.selected, (std::set<std::size_t>{0, 1, 2}));
+    for (const BoardRow& row : window.Rows()) {
+        EXPECT_FALSE(row.Checked) << "Ctrl+A ticks nothing";
+    }
+    window.OnCommand(IDM_E_CHECK);
+    view.selected = {1};
+    window.OnCommand(IDM_E_UNCHECK);
+    std::vector<bool> ticks;
+    for (const BoardRow& row : view.rows) {
+        ticks.push_back(row.Checked);
+    }
+    EXPECT_EQ(ticks, (std::vector<bool>{true, false, true}));
+    window.OnRowChecked(1, true);
+    EXPECT_TRUE(window.Rows()[1].Checked);
+}
+
+TEST_F(MainWindowBoardsTest, ChoosingARestoreSourceFillsTheColumnFromThatGeneration) {
+    StartWithFourBoards();
+    files.AddFile(kStore + "002\\old.txt", "b", Packed(2026, 12, 1, 0, 0, 0));
+    files.AddFile(kStore + "001\\old.txt", "b", Packed(2026, 12, 9, 1, 2, 4));
+    window.OnCommand(IDM_T_RESTSRC_002);
+    EXPECT_TRUE(view.IsChecked(IDM_T_RESTSRC_002));
+    EXPECT_FALSE(view.IsChecked(IDM_T_RESTSRC_001));
+    EXPECT_EQ(view.backupCaption, "バックアップ (002)");
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/01", "NotFound", "NotFound"}));
+    EXPECT_EQ(view.Column(1), (std::vector<std::string>(3, ""))) << "other columns stay";
+}
+
+TEST_F(MainWindowBoardsTest, EmptyListCountsZeroEverywhere) {
+    Catalogue("");
+    Start();
+    window.OnCommand(IDM_F_GETBD);
+    window.OnCommand(IDM_V_1H);
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(view.boardCount, "板数： 0");
+    EXPECT_EQ(view.boardCountHint, "/0");
+}
+
+} // namespace
+} // namespace stashkit

@@ -1,0 +1,29 @@
+#include "platform/win32/win32_clock.hpp"
+#include "platform/win32/win32_date_formats.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+// The test prefix is a Japanese desktop whose short date is set to yyyy/MM/dd; its long time
+// is the ja-JP default H:mm:ss.
+TEST(Win32DateFormatsTest, UsesTheUsersJapaneseForms) {
+    Win32DateFormats formats;
+    const DateTime value{2026, 12, 17, 9, 5, 8};
+    EXPECT_EQ(formats.ShortDate(value), "2026/12/17");
+    EXPECT_EQ(formats.LongTime(value), "9:05:08");
+    EXPECT_EQ(formats.LongTime({2107, 12, 31, 23, 59, 58}), "23:59:58");
+    EXPECT_EQ(DisplayText(formats, {1980, 1, 1, 0, 0, 0}), "1980/01/01");
+    EXPECT_EQ(DisplayText(formats, value), "2026/12/17 9:05:08");
+}
+
+TEST(Win32ClockTest, TellsAValidLocalTime) {
+    Win32Clock clock;
+    const DateTime now = clock.Now();
+    EXPECT_TRUE(IsValidDateTime(now));
+    EXPECT_GE(now.Year, 2020);
+}
+
+} // namespace
+} // namespace stashkit
