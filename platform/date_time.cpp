@@ -75,7 +75,8 @@ std::optional<DateTime> UnpackTime(PackedTime packed) {
 
 std::int64_t SerialSeconds(const DateTime& value) {
     const std::int64_t days = DaysFromCivil(value.Year, value.Month, value.Day) - kFirstDay;
-    return days * kSecondsPerDay + value.Hour * 3600 + value.Minute * 60 + value.Second;
+    const int secondOfDay = (value.Hour * 60 + value.Minute) * 60 + value.Second;
+    return days * kSecondsPerDay + secondOfDay;
 }
 
 DateTime FromSerialSeconds(std::int64_t seconds) {

@@ -30,22 +30,23 @@ bool Answers(HWND window, UINT message, WPARAM wParam = 0) {
     return SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, kAnswerWait, &result) != 0;
 }
 
+struct ChildSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ChildSearch*>(param);
+    if (e2e::ClassNameOf(child) == search->className) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND ChildOfClass(HWND parent, const wchar_t* className) {
-    struct Search {
-        const wchar_t* className;
-        HWND found;
-    } search{className, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (e2e::ClassNameOf(child) == s->className) {
-                s->found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ChildSearch search{className, nullptr};
+    EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

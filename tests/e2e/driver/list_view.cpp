@@ -4,82 +4,121 @@
 
 #include <commctrl.h>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace e2e {
 namespace {
 
-constexpr UINT kAnswerTimeout = 5000;
 constexpr int kTextCapacity = 1024; // wide characters
-constexpr SIZE_T kBlockSize = sizeof(LVITEMW) + kTextCapacity * sizeof(wchar_t);
+// One structure at the start of the block, the text it points to after it.
+constexpr std::size_t kTextOffset =
+    std::max({sizeof(LVITEMW), sizeof(LVCOLUMNW), sizeof(LVHITTESTINFO), sizeof(RECT)});
+constexpr std::size_t kBlockSize = kTextOffset + kTextCapacity * sizeof(wchar_t);
 
-LRESULT Ask(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(list, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeout,
-                             &result)) {
-        throw std::runtime_error("the list view did not answer");
-    }
-    return static_cast<LRESULT>(result);
-}
+constexpr UINT kUncheckedImage = 1;
+constexpr UINT kCheckedImage = 2;
 
 } // namespace
 
-RemoteListView::RemoteListView(HWND list) : list_(list) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(list, &processId);
-    process_ =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (process_ != nullptr) {
-        remote_ =
-            VirtualAllocEx(process_, nullptr, kBlockSize, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    if (remote_ == nullptr) {
-        if (process_ != nullptr) {
-            CloseHandle(process_);
-        }
-        throw std::runtime_error("cannot reach the list view's process");
-    }
-}
-
-RemoteListView::~RemoteListView() {
-    VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
-    CloseHandle(process_);
-}
+RemoteListView::RemoteListView(HWND list) : list_(list), remote_(list, kBlockSize) {}
 
 int RemoteListView::Count() const {
-    return static_cast<int>(Ask(list_, LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(AskWindow(list_, LVM_GETITEMCOUNT, 0, 0));
 }
 
 std::string RemoteListView::Cell(int row, int column) const {
-    auto* remoteItem = static_cast<LVITEMW*>(remote_);
-    auto* remoteText = reinterpret_cast<wchar_t*>(remoteItem + 1);
     LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = remoteText;
+    item.pszText = static_cast<wchar_t*>(remote_.At(kTextOffset));
     item.cchTextMax = kTextCapacity;
-    if (!WriteProcessMemory(process_, remoteItem, &item, sizeof item, nullptr)) {
-        throw std::runtime_error("cannot write into the list view's process");
+    remote_.Put(item);
+    const auto length = AskWindow(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                  reinterpret_cast<LPARAM>(remote_.At()));
+    std::wstring text(static_cast<size_t>(std::clamp<LRESULT>(length, 0, kTextCapacity)), L'\0');
+    remote_.Read(kTextOffset, text.data(), text.size() * sizeof(wchar_t));
+    return ToSjis(text);
+}
+
+std::string RemoteListView::ColumnCaption(int column) const {
+    LVCOLUMNW spec{};
+    spec.mask = LVCF_TEXT;
+    spec.pszText = static_cast<wchar_t*>(remote_.At(kTextOffset));
+    spec.cchTextMax = kTextCapacity;
+    remote_.Put(spec);
+    const wchar_t none = L'\0';
+    remote_.Put(none, kTextOffset);
+    if (!AskWindow(list_, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                   reinterpret_cast<LPARAM>(remote_.At()))) {
+        return {};
     }
-    const auto length = Ask(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
-                            reinterpret_cast<LPARAM>(remoteItem));
-    std::wstring text(static_cast<size_t>(length), L'\0');
-    if (length > 0 && !ReadProcessMemory(process_, remoteText, text.data(),
-                                         text.size() * sizeof(wchar_t), nullptr)) {
-        throw std::runtime_error("cannot read from the list view's process");
-    }
+    std::wstring text(kTextCapacity, L'\0');
+    remote_.Read(kTextOffset, text.data(), text.size() * sizeof(wchar_t));
+    text.resize(text.find(L'\0'));
     return ToSjis(text);
 }
 
 UINT RemoteListView::State(int row, UINT mask) const {
-    return static_cast<UINT>(Ask(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
+    return static_cast<UINT>(AskWindow(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), mask));
+}
+
+void RemoteListView::SetState(int row, UINT state, UINT mask) const {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    remote_.Put(item);
+    AskWindow(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+              reinterpret_cast<LPARAM>(remote_.At()));
 }
 
 bool RemoteListView::Checked(int row) const {
-    return (State(row, LVIS_STATEIMAGEMASK) >> 12) == 2;
+    return (State(row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) ==
+           INDEXTOSTATEIMAGEMASK(kCheckedImage);
 }
 
 bool RemoteListView::Selected(int row) const {
     return State(row, LVIS_SELECTED) & LVIS_SELECTED;
+}
+
+void RemoteListView::SetChecked(int row, bool checked) const {
+    SetState(row, INDEXTOSTATEIMAGEMASK(checked ? kCheckedImage : kUncheckedImage),
+             LVIS_STATEIMAGEMASK);
+}
+
+void RemoteListView::SetSelected(int row, bool selected) const {
+    SetState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+std::optional<POINT> RemoteListView::CheckBoxPoint(int row) const {
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    remote_.Put(bounds);
+    if (!AskWindow(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+                   reinterpret_cast<LPARAM>(remote_.At()))) {
+        return std::nullopt;
+    }
+    bounds = remote_.Get<RECT>();
+    // The box lies at the row's left end; its middle is found by walking across it.
+    const LONG y = (bounds.top + bounds.bottom) / 2;
+    LONG first = -1;
+    LONG last = -1;
+    for (LONG x = std::max(bounds.left, LONG{0}); x < bounds.left + 48; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, y};
+        remote_.Put(hit);
+        const auto found =
+            AskWindow(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(remote_.At()));
+        hit = remote_.Get<LVHITTESTINFO>();
+        if (found == row && hit.iSubItem == 0 && (hit.flags & LVHT_ONITEMSTATEICON) != 0) {
+            first = first < 0 ? x : first;
+            last = x;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    if (first < 0) {
+        return std::nullopt;
+    }
+    return POINT{(first + last) / 2, y};
 }
 
 } // namespace e2e
