@@ -67,14 +67,14 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Eve
 
     int index = 0;
     for (const Column& column : kColumns) {
-        LVCOLUMNW spec{};
-        spec.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        spec.fmt = column.format;
-        spec.cx = scale(column.width);
-        spec.pszText = const_cast<wchar_t*>(column.caption);
-        spec.iSubItem = index;
+        LVCOLUMNW header{};
+        header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        header.fmt = column.format;
+        header.cx = scale(column.width);
+        header.pszText = const_cast<wchar_t*>(column.caption);
+        header.iSubItem = index;
         SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&spec));
+                     reinterpret_cast<LPARAM>(&header));
         ++index;
     }
     SetWindowSubclass(list_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -115,11 +115,11 @@ void BoardListControl::SelectAll() {
 
 void BoardListControl::SetColumnCaption(int column, const std::string& caption) {
     std::wstring text = ToWide(caption);
-    LVCOLUMNW spec{};
-    spec.mask = LVCF_TEXT;
-    spec.pszText = text.data();
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = text.data();
     SendMessageW(list_, LVM_SETCOLUMNW, static_cast<WPARAM>(column),
-                 reinterpret_cast<LPARAM>(&spec));
+                 reinterpret_cast<LPARAM>(&header));
 }
 
 LRESULT BoardListControl::OnNotify(const NMHDR& header) {
@@ -135,15 +135,7 @@ LRESULT BoardListControl::OnNotify(const NMHDR& header) {
             (change.uNewState & LVIS_STATEIMAGEMASK) == 0 || rows_ == nullptr) {
             return 0;
         }
-        const bool checked = IsChecked(change.uNewState);
-        if (change.iItem >= 0) {
-            events_.checked(static_cast<std::size_t>(change.iItem), checked);
-        } else {
-            for (std::size_t i = 0; i < rows_->size(); ++i) {
-                events_.checked(i, checked);
-            }
-        }
-        InvalidateRect(list_, nullptr, FALSE);
+        TickFromOutside(change.iItem, IsChecked(change.uNewState));
         return 0;
     }
     default:
@@ -211,6 +203,16 @@ LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYUP:
         events_.keyUp(wParam, lParam);
         break;
+    case LVM_SETITEMSTATE: {
+        // Ticks are callback state, so the control drops a tick set on it without a word;
+        // one that another program sets this way is taken here.
+        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (item != nullptr && (item->stateMask & LVIS_STATEIMAGEMASK) != 0 &&
+            (item->state & LVIS_STATEIMAGEMASK) != 0) {
+            TickFromOutside(static_cast<int>(wParam), IsChecked(item->state));
+        }
+        break;
+    }
     default:
         break;
     }
@@ -225,6 +227,20 @@ int BoardListControl::StateIconAt(LPARAM point) const {
         return -1;
     }
     return row;
+}
+
+void BoardListControl::TickFromOutside(int row, bool checked) {
+    if (rows_ == nullptr) {
+        return;
+    }
+    if (row < 0) {
+        for (std::size_t i = 0; i < rows_->size(); ++i) {
+            events_.checked(i, checked);
+        }
+    } else if (static_cast<std::size_t>(row) < rows_->size()) {
+        events_.checked(static_cast<std::size_t>(row), checked);
+    }
+    InvalidateRect(list_, nullptr, FALSE);
 }
 
 void BoardListControl::Toggle(int row) {

@@ -40,6 +40,7 @@ private:
                                          UINT_PTR id, DWORD_PTR self);
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FillItem(LVITEMW& item) const;
+    void TickFromOutside(int row, bool checked);
     void Toggle(int row);
     void ToggleSelectedWith(int row);
     int StateIconAt(LPARAM point) const;

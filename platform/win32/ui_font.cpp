@@ -5,16 +5,16 @@
 namespace stashkit {
 
 UiFont::UiFont(const wchar_t* face, int designedHeight, FontWeight weight, const DpiScale& scale) {
-    LOGFONTW spec{};
-    spec.lfHeight = -scale(designedHeight); // character height, without the internal leading
-    spec.lfWeight = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
-    spec.lfCharSet = SHIFTJIS_CHARSET;
-    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    spec.lfQuality = DEFAULT_QUALITY;
-    spec.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynW(spec.lfFaceName, face, LF_FACESIZE);
-    font_ = CreateFontIndirectW(&spec);
+    LOGFONTW font{};
+    font.lfHeight = -scale(designedHeight); // character height, without the internal leading
+    font.lfWeight = weight == FontWeight::Bold ? FW_BOLD : FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    font_ = CreateFontIndirectW(&font);
 }
 
 UiFont::~UiFont() {

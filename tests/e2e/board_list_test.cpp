@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -26,7 +29,7 @@ struct Board {
 const Board kNews{"ニュース速報", "news.example.net", "newsplus"};
 const Board kTech{"プログラム", "pc.example.net", "tech"};
 const Board kVacant{"空き地", "void.example.net", "empty"}; // no thread list at start
-const Board kEscape{"抜け道", "..", "escape"};              // its server leads out of log\ .
+const Board kEscape{"抜け道", "..", "escape"}; // its server field leads out of the log folder
 const Board kHokkaido{"北海道", "machi.example.net", "bbs\\hokkaido"}; // a 16-field line
 const Board kTokyo{"東京", "machi.example.net", "tokyo"};              // a 14-field line
 
@@ -102,6 +105,7 @@ protected:
         ASSERT_NE(nullptr, main_);
         list_.emplace(Control(main_, IDC_LISTVIEW1));
         ASSERT_TRUE(WaitForCount(boards)) << SjisToUtf8(CountText());
+        MeasureRegularInk();
     }
 
     std::string CountText() const { return ControlText(main_, IDC_LABEL1); }
@@ -157,19 +161,53 @@ protected:
         PostKey(focus != nullptr ? focus : main_, key);
     }
 
-    // A bold button wears a font of its own; a regular one shares the form's font with the
-    // labels. (Another process's font handle cannot be asked for its weight.)
-    HFONT FontOf(int control) const {
-        DWORD_PTR font = 0;
-        SendMessageTimeoutW(Control(main_, control), WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG,
-                            kCommandWait, &font);
-        return reinterpret_cast<HFONT>(font);
+    // Dark pixels of a button's caption on the screen. Wine answers WM_GETFONT from another
+    // process with nothing, so a bold caption is told by its ink, which is well over that of
+    // the same caption in regular type.
+    int Ink(int button) const {
+        HWND control = Control(main_, button);
+        RECT client{};
+        GetClientRect(control, &client);
+        const std::string pixels = ScreenPixels(control, client);
+        int dark = 0;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const auto channel = [&](std::size_t at) {
+                return static_cast<unsigned char>(pixels[at]);
+            };
+            dark += channel(i) < 96 && channel(i + 1) < 96 && channel(i + 2) < 96 ? 1 : 0;
+        }
+        return dark;
     }
-    bool Bold(int button) const { return FontOf(button) != FontOf(IDC_LABEL1); }
+    // Both buttons are regular at start, while Quillby's end is unjudged: the measure of
+    // regular type, taken once they are drawn.
+    void MeasureRegularInk() {
+        ASSERT_TRUE(PollUntil([&] {
+            const std::array previous = regularInk_;
+            regularInk_ = {Ink(IDC_BTNBKUP), Ink(IDC_BTNREST)};
+            return regularInk_[0] > 0 && regularInk_[1] > 0 && regularInk_ == previous;
+        }));
+    }
+    // Waits until the buttons are drawn bold or regular as expected.
+    ::testing::AssertionResult ShowsBold(bool backup, bool restore) const {
+        std::array<int, 2> ink{};
+        const auto bold = [&](std::size_t button) {
+            return ink[button] * 2 > regularInk_[button] * 3;
+        };
+        if (PollUntil([&] {
+                ink = {Ink(IDC_BTNBKUP), Ink(IDC_BTNREST)};
+                return bold(0) == backup && bold(1) == restore;
+            })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "ink of the backup and restore buttons " << ink[0] << " and " << ink[1]
+               << "; in regular type " << regularInk_[0] << " and " << regularInk_[1];
+    }
 
     Process stashkit_;
     HWND main_ = nullptr;
     std::optional<RemoteListView> list_;
+    std::array<int, 2> regularInk_{};
 };
 
 TEST_F(E2eBoardList, ListsBoardsWithAThreadListAtStartAndTheirTimesAfterAReload) {
@@ -180,8 +218,6 @@ TEST_F(E2eBoardList, ListsBoardsWithAThreadListAtStartAndTheirTimesAfterAReload)
     // board without a thread list, no board whose server leads out of the log folder.
     EXPECT_EQ((std::vector{Row(kNews), Row(kTech), Row(kHokkaido), Row(kTokyo)}), Rows());
     EXPECT_EQ(std::optional<std::string>("/4"), CountHint());
-    EXPECT_FALSE(Bold(IDC_BTNBKUP));
-    EXPECT_FALSE(Bold(IDC_BTNREST));
 
     WriteDatedFile(ThreadList(quillby_, ServerFolder(kVacant)), LocalTime(2024, 5, 3, 7));
     Press(VK_F5);
@@ -191,8 +227,7 @@ TEST_F(E2eBoardList, ListsBoardsWithAThreadListAtStartAndTheirTimesAfterAReload)
                            Row(kTokyo, "2024/05/02 18:30:00")}),
               Rows());
     EXPECT_EQ(std::optional<std::string>("/5"), CountHint());
-    EXPECT_TRUE(Bold(IDC_BTNBKUP));
-    EXPECT_FALSE(Bold(IDC_BTNREST));
+    EXPECT_TRUE(ShowsBold(true, false));
 }
 
 TEST_F(E2eBoardList, SortForRestoreKeepsRecentBoardsNewestFirstUnticked) {
@@ -220,8 +255,7 @@ TEST_F(E2eBoardList, SortForRestoreKeepsRecentBoardsNewestFirstUnticked) {
     EXPECT_EQ(std::vector<bool>(3, false), Ticks());
     EXPECT_SJIS_EQ("バックアップ (001)", list_->ColumnCaption(2));
     EXPECT_EQ(std::optional<std::string>("/4"), CountHint());
-    EXPECT_TRUE(Bold(IDC_BTNREST));
-    EXPECT_FALSE(Bold(IDC_BTNBKUP));
+    EXPECT_TRUE(ShowsBold(false, true));
     SaveScreenshot(main_, StashkitExe().parent_path() / L"e2e-screenshots" /
                               L"board-list-sorted-for-restore.bmp");
 }
@@ -229,6 +263,8 @@ TEST_F(E2eBoardList, SortForRestoreKeepsRecentBoardsNewestFirstUnticked) {
 TEST_F(E2eBoardList, AllBoardViewListsEveryBoardAndHoldsTheSortBackUntilAReload) {
     DateThreadListsFixed();
     ASSERT_NO_FATAL_FAILURE(Start(4));
+    Run(IDM_F_GETBD);
+    ASSERT_TRUE(ShowsBold(true, false));
 
     Run(IDM_H_VIEWALLBOARD);
     EXPECT_SJIS_EQ("板数： 6", CountText());
@@ -242,13 +278,12 @@ TEST_F(E2eBoardList, AllBoardViewListsEveryBoardAndHoldsTheSortBackUntilAReload)
                                        Row(kTokyo, "2024/05/02 18:30:00")};
     EXPECT_EQ(allBoards, Rows());
     EXPECT_EQ(std::optional<std::string>("/4"), CountHint());
-    EXPECT_FALSE(Bold(IDC_BTNBKUP));
-    EXPECT_FALSE(Bold(IDC_BTNREST));
+    EXPECT_TRUE(ShowsBold(false, false));
 
     Run(IDM_F_SORTFORRESTORE);
     EXPECT_EQ(allBoards, Rows());
     EXPECT_SJIS_EQ("板数： 6", CountText());
-    EXPECT_FALSE(Bold(IDC_BTNREST));
+    EXPECT_TRUE(ShowsBold(false, false));
 
     // After a reload the sort works again; a thread list gone since then sorts last.
     Run(IDM_F_GETBD);
@@ -260,7 +295,7 @@ TEST_F(E2eBoardList, AllBoardViewListsEveryBoardAndHoldsTheSortBackUntilAReload)
                            Row(kTech, "2023/12/31 23:59:58", "NotFound"),
                            Row(kTokyo, "NotFound", "NotFound")}),
               Rows());
-    EXPECT_TRUE(Bold(IDC_BTNREST));
+    EXPECT_TRUE(ShowsBold(false, true));
 }
 
 TEST_F(E2eBoardList, ARestoreSourceFillsTheBackupColumnFromItsGeneration) {

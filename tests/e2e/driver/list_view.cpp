@@ -40,11 +40,11 @@ std::string RemoteListView::Cell(int row, int column) const {
 }
 
 std::string RemoteListView::ColumnCaption(int column) const {
-    LVCOLUMNW spec{};
-    spec.mask = LVCF_TEXT;
-    spec.pszText = static_cast<wchar_t*>(remote_.At(kTextOffset));
-    spec.cchTextMax = kTextCapacity;
-    remote_.Put(spec);
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = static_cast<wchar_t*>(remote_.At(kTextOffset));
+    header.cchTextMax = kTextCapacity;
+    remote_.Put(header);
     const wchar_t none = L'\0';
     remote_.Put(none, kTextOffset);
     if (!AskWindow(list_, LVM_GETCOLUMNW, static_cast<WPARAM>(column),
@@ -53,7 +53,7 @@ std::string RemoteListView::ColumnCaption(int column) const {
     }
     std::wstring text(kTextCapacity, L'\0');
     remote_.Read(kTextOffset, text.data(), text.size() * sizeof(wchar_t));
-    text.resize(text.find(L'\0'));
+    text.resize(std::min(text.find(L'\0'), text.size()));
     return ToSjis(text);
 }
 

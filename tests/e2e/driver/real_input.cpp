@@ -59,8 +59,15 @@ void PressChord(std::initializer_list<WORD> modifiers, WORD key) {
 
 void ClickAt(HWND window, POINT point) {
     ClientToScreen(window, &point);
-    Send({Mouse(MOUSEEVENTF_MOVE, point), Mouse(MOUSEEVENTF_LEFTDOWN, point),
-          Mouse(MOUSEEVENTF_LEFTUP, point)});
+    // The pointer is moved first and seen there: under X the display's own pointer motion
+    // can otherwise overtake the move. The button events carry the position too.
+    PollUntil([&] {
+        Send({Mouse(MOUSEEVENTF_MOVE, point)});
+        POINT now{};
+        return GetCursorPos(&now) && now.x == point.x && now.y == point.y;
+    });
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, point),
+          Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, point)});
 }
 
 } // namespace e2e

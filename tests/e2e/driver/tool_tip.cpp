@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace e2e {
 namespace {
 
@@ -37,7 +39,7 @@ std::optional<std::string> ToolTipText(HWND owner, HWND control) {
         AskWindow(tips, TTM_GETTEXTW, kTextCapacity, reinterpret_cast<LPARAM>(remote.At()));
         std::wstring text(kTextCapacity, L'\0');
         remote.Read(kTextOffset, text.data(), text.size() * sizeof(wchar_t));
-        text.resize(text.find(L'\0'));
+        text.resize(std::min(text.find(L'\0'), text.size()));
         return ToSjis(text);
     }
     return std::nullopt;
