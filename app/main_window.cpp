@@ -80,7 +80,9 @@ template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
 void MainWindow::FormCreate() {
     Guarded([this] {
         view_.LoadAppIcon();
-        view_.SetCaption("Stashkit  " + GetVersionText());
+        std::string caption = "Stashkit  ";
+        caption += GetVersionText();
+        view_.SetCaption(caption);
         if (settingsFile_.Missing()) {
             settingsFile_.Create(settings_, folderDialog_);
         } else {

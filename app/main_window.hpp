@@ -68,10 +68,12 @@ private:
     void ShowAboutBox();
 
     // The board list (main_window_boards.cpp).
+    void TouchRows();
     void LoadBoardCatalogue();
     void ReadBoardFiles();
     void DropBoardsWithoutThreadList();
     void UpdateBoardCount();
+    void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
     void ResetButtonEmphasis();
     void RefreshBackupColumn();
     void Reload();

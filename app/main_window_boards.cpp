@@ -32,6 +32,15 @@ constexpr std::array<const char*, 10> kFaceTexts{
 
 } // namespace
 
+void MainWindow::TouchRows() {
+    // The selection lives in the list; it is taken into the rows once, before the first
+    // change of an event, so that it follows the rows that move or go.
+    if (!rowsChanged_) {
+        view_.ReadSelection(rows_);
+        rowsChanged_ = true;
+    }
+}
+
 void MainWindow::LoadBoardCatalogue() {
     view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, false);
     sortForRestoreEnabled_ = false;
@@ -48,15 +57,19 @@ void MainWindow::LoadBoardCatalogue() {
 
 void MainWindow::ReadBoardFiles() {
     rows_.clear();
-    rowsChanged_ = true;
+    TouchRows();
     ReadAllBoardFiles(files_, settings_.HostExePath, rows_);
 }
 
 void MainWindow::DropBoardsWithoutThreadList() {
-    rowsChanged_ = true;
+    TouchRows();
     stashkit::DropBoardsWithoutThreadList(rows_, files_, settings_.HostLogDir);
+    CountAfterDrop();
+}
+
+void MainWindow::CountAfterDrop() {
     UpdateBoardCount();
-    view_.SetBoardCountHint("/" + std::to_string(rows_.size()));
+    view_.SetBoardCountHint(BoardCountHint(rows_));
 }
 
 void MainWindow::UpdateBoardCount() {
@@ -69,7 +82,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    rowsChanged_ = true;
+    TouchRows();
     FillBackupColumn(rows_, files_, dateFormats_,
                      GenerationPath(process_.ExePath(), restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
@@ -80,15 +93,13 @@ void MainWindow::Reload() {
     LoadBoardCatalogue();
     // Dropping and reading the times share one look at each thread list.
     DropAndReadThreadListTimes(rows_, files_, settings_.HostLogDir);
-    UpdateBoardCount();
-    view_.SetBoardCountHint("/" + std::to_string(rows_.size()));
+    CountAfterDrop();
     ShowTimesAsText(rows_, dateFormats_);
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
 void MainWindow::SortForRestore() {
-    view_.ReadSelection(rows_);
-    rowsChanged_ = true;
+    TouchRows();
     ResetButtonEmphasis();
     ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
     ApplyAgeFilter(rows_, AgeSpanMinutes(), clock_.Now());
@@ -117,8 +128,7 @@ void MainWindow::ViewAllBoards() {
 }
 
 void MainWindow::TickSelectedRows(bool checked) {
-    view_.ReadSelection(rows_);
-    rowsChanged_ = true;
+    TouchRows();
     if (checked) {
         CheckSelectedRows(rows_);
     } else {

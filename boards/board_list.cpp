@@ -154,7 +154,15 @@ void UncheckAllRows(BoardRows& rows) {
 }
 
 std::string BoardCountText(const BoardRows& rows) {
-    return "板数： " + std::to_string(rows.size());
+    std::string text = "板数： ";
+    text += std::to_string(rows.size());
+    return text;
+}
+
+std::string BoardCountHint(const BoardRows& rows) {
+    std::string hint = "/";
+    hint += std::to_string(rows.size());
+    return hint;
 }
 
 } // namespace stashkit

@@ -46,5 +46,7 @@ void UncheckAllRows(BoardRows& rows);
 
 // "板数： <n>"
 std::string BoardCountText(const BoardRows& rows);
+// "/<n>"
+std::string BoardCountHint(const BoardRows& rows);
 
 } // namespace stashkit

@@ -1,5 +1,6 @@
 #include "app/win32/board_list_control.hpp"
 
+#include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
 
 #include <commctrl.h>
@@ -83,7 +84,8 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Eve
 void BoardListControl::Show(const BoardRows& rows) {
     rows_ = &rows;
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), 0);
+    // Ticking or refreshing cells must not throw the user back to the first row.
+    ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), LVSICF_NOSCROLL);
     // The selection follows its rows when they move or go.
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
@@ -127,6 +129,10 @@ LRESULT BoardListControl::OnNotify(const NMHDR& header) {
     case LVN_GETDISPINFOW:
         FillItem(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
         return 0;
+    case LVN_ODFINDITEMW: {
+        const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+        return FindRowStartingWith(find.lvfi, find.iStart);
+    }
     case LVN_ITEMCHANGED: {
         // A tick set from outside the mouse and keyboard paths below (LVM_SETITEMSTATE).
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
@@ -217,6 +223,34 @@ LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     return DefSubclassProc(list_, message, wParam, lParam);
+}
+
+int BoardListControl::FindRowStartingWith(const LVFINDINFOW& find, int start) const {
+    // Typing a board's first letters moves to it, as in any list; an owner-data list leaves
+    // the search to its owner.
+    if (rows_ == nullptr || rows_->empty() || (find.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 ||
+        find.psz == nullptr) {
+        return -1;
+    }
+    const std::string typed = ToSjis(find.psz);
+    const bool partial = (find.flags & LVFI_PARTIAL) != 0;
+    const std::size_t count = rows_->size();
+    const std::size_t first = start >= 0 && static_cast<std::size_t>(start) < count
+                                  ? static_cast<std::size_t>(start)
+                                  : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (first + step) % count;
+        if (step > 0 && index == 0 && (find.flags & LVFI_WRAP) == 0) {
+            break;
+        }
+        const std::string& name = (*rows_)[index].Name;
+        const std::string_view head =
+            partial ? std::string_view(name).substr(0, typed.size()) : std::string_view(name);
+        if (EqualsIgnoreCase(head, typed)) {
+            return static_cast<int>(index);
+        }
+    }
+    return -1;
 }
 
 int BoardListControl::StateIconAt(LPARAM point) const {

@@ -44,6 +44,7 @@ private:
     void Toggle(int row);
     void ToggleSelectedWith(int row);
     int StateIconAt(LPARAM point) const;
+    int FindRowStartingWith(const LVFINDINFOW& find, int start) const;
 
     HWND list_;
     Events events_;

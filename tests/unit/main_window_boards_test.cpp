@@ -153,6 +153,9 @@ TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
     view.selected = {0}; // "old"
     window.OnCommand(IDM_F_SORTFORRESTORE);
     EXPECT_EQ(view.selected, (std::set<std::size_t>{2}));
+    view.selected = {0}; // the user selects afresh; a refresh of the cells keeps that
+    window.OnCommand(IDM_T_RESTSRC_002);
+    EXPECT_EQ(view.selected, (std::set<std::size_t>{0}));
 }
 
 TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {
