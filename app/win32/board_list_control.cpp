@@ -235,9 +235,8 @@ int BoardListControl::FindRowStartingWith(const LVFINDINFOW& find, int start) co
     const std::string typed = ToSjis(find.psz);
     const bool partial = (find.flags & LVFI_PARTIAL) != 0;
     const std::size_t count = rows_->size();
-    const std::size_t first = start >= 0 && static_cast<std::size_t>(start) < count
-                                  ? static_cast<std::size_t>(start)
-                                  : 0;
+    const std::size_t first =
+        start >= 0 && static_cast<std::size_t>(start) < count ? static_cast<std::size_t>(start) : 0;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t index = (first + step) % count;
         if (step > 0 && index == 0 && (find.flags & LVFI_WRAP) == 0) {
