@@ -69,6 +69,7 @@ private:
 
     // The board list (main_window_boards.cpp).
     void TouchRows();
+    void EnableSortForRestore(bool enabled);
     void LoadBoardCatalogue();
     void ReadBoardFiles();
     void DropBoardsWithoutThreadList();

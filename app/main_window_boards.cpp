@@ -41,23 +41,25 @@ void MainWindow::TouchRows() {
     }
 }
 
+void MainWindow::EnableSortForRestore(bool enabled) {
+    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, enabled);
+    sortForRestoreEnabled_ = enabled;
+}
+
 void MainWindow::LoadBoardCatalogue() {
-    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, false);
-    sortForRestoreEnabled_ = false;
+    EnableSortForRestore(false);
     try {
         ReadBoardFiles();
     } catch (...) {
-        view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, true);
-        sortForRestoreEnabled_ = true;
+        EnableSortForRestore(true);
         throw;
     }
-    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, true);
-    sortForRestoreEnabled_ = true;
+    EnableSortForRestore(true);
 }
 
 void MainWindow::ReadBoardFiles() {
-    rows_.clear();
     TouchRows();
+    rows_.clear();
     ReadAllBoardFiles(files_, settings_.HostExePath, rows_);
 }
 
@@ -122,8 +124,7 @@ void MainWindow::ViewAllBoards() {
     ShowFaceForEpoch(rows_, face);
     // The view lists boards without a thread list; the sort for restore waits for a reload
     // to drop them again.
-    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, false);
-    sortForRestoreEnabled_ = false;
+    EnableSortForRestore(false);
     ResetButtonEmphasis();
 }
 
