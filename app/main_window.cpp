@@ -124,8 +124,7 @@ void MainWindow::LoadSettings() {
 void MainWindow::FormShow() {
     Guarded([this] {
         LoadBoardCatalogue();
-        DropBoardsWithoutThreadList();
-        UpdateBoardCount();
+        DropBoardsWithoutThreadList(); // counts the rows that are left
         view_.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
         random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));

@@ -1,69 +1,20 @@
 #include "tests/e2e/driver/screenshot.hpp"
 
 #include <fstream>
-#include <vector>
+#include <optional>
 
 namespace e2e {
 
-bool SaveScreenshot(HWND window, const std::filesystem::path& bmp) {
-    RECT frame{};
-    if (!GetWindowRect(window, &frame)) {
-        return false;
-    }
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, picture);
-    const bool copied =
-        BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY) != 0;
-    SelectObject(memory, old);
+namespace {
 
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height; // bottom-up, as BMP files keep their rows
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    std::vector<char> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
-    const bool read =
-        copied && GetDIBits(memory, picture, 0, static_cast<UINT>(height), pixels.data(),
-                            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) == height;
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!read) {
-        return false;
-    }
-
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42; // "BM"
-    header.bfOffBits = sizeof header + sizeof info;
-    header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels.size());
-    std::filesystem::create_directories(bmp.parent_path());
-    std::ofstream out(bmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(&info), sizeof info);
-    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-    return static_cast<bool>(out);
-}
-
-} // namespace e2e
-
-namespace e2e {
-
-std::string ScreenPixels(HWND window, RECT area) {
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+// The pixels of a screen area as GetDIBits lays them out for `info`, whose size fields this
+// fills in: rows padded to whole DWORDs, bottom-up unless `topDown`.
+std::optional<std::string> CopyScreen(const RECT& area, WORD bitCount, bool topDown,
+                                      BITMAPINFOHEADER& info) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) {
-        return {};
+        return std::nullopt;
     }
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -72,22 +23,59 @@ std::string ScreenPixels(HWND window, RECT area) {
     const bool copied =
         BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
     SelectObject(memory, old);
-    BITMAPINFOHEADER info{};
+
+    info = BITMAPINFOHEADER{};
     info.biSize = sizeof info;
     info.biWidth = width;
-    info.biHeight = -height; // top-down
+    info.biHeight = topDown ? -height : height;
     info.biPlanes = 1;
-    info.biBitCount = 32;
+    info.biBitCount = bitCount;
     info.biCompression = BI_RGB;
-    std::string pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
-                       '\0');
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * bitCount / 8 + 3) & ~std::size_t{3};
+    std::string pixels(stride * static_cast<std::size_t>(height), '\0');
     const bool read =
         copied && GetDIBits(memory, picture, 0, static_cast<UINT>(height), pixels.data(),
                             reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) == height;
     DeleteObject(picture);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return read ? pixels : std::string();
+    if (!read) {
+        return std::nullopt;
+    }
+    return pixels;
+}
+
+} // namespace
+
+bool SaveScreenshot(HWND window, const std::filesystem::path& bmp) {
+    RECT frame{};
+    if (!GetWindowRect(window, &frame)) {
+        return false;
+    }
+    BITMAPINFOHEADER info{};
+    // Bottom-up, as BMP files keep their rows.
+    const std::optional<std::string> pixels = CopyScreen(frame, 24, false, info);
+    if (!pixels) {
+        return false;
+    }
+
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42; // "BM"
+    header.bfOffBits = sizeof header + sizeof info;
+    header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels->size());
+    std::filesystem::create_directories(bmp.parent_path());
+    std::ofstream out(bmp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(pixels->data(), static_cast<std::streamsize>(pixels->size()));
+    return static_cast<bool>(out);
+}
+
+std::string ScreenPixels(HWND window, RECT area) {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    BITMAPINFOHEADER info{};
+    return CopyScreen(area, 32, true, info).value_or(std::string());
 }
 
 } // namespace e2e

@@ -12,10 +12,6 @@ namespace e2e {
 // screen could not be read or the file not written.
 bool SaveScreenshot(HWND window, const std::filesystem::path& bmp);
 
-} // namespace e2e
-
-namespace e2e {
-
 // The screen's pixels under `area` of `window`'s client area, row by row (BGRX bytes); empty
 // when the screen could not be read. Two areas that look alike compare equal.
 std::string ScreenPixels(HWND window, RECT area);
