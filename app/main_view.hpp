@@ -31,11 +31,17 @@ public:
 
     virtual void SetStatusMark(const std::string& text, MarkColor color) = 0; // Label2
     virtual void SetButtonBold(MainButton button, bool bold) = 0;
+    virtual void SetButtonEnabled(MainButton button, bool enabled) = 0;
+    virtual void FocusButton(MainButton button) = 0;
+    // The wait cursor over the window while a long run works.
+    virtual void SetBusy(bool busy) = 0;
 
     // ListView1 shows `rows`, which the logic owns for the window's whole life: their count,
     // texts and ticks, and a selection made of the rows marked Selected. Called after every
     // change to the rows.
     virtual void ShowRows(const BoardRows& rows) = 0;
+    // Paints the list now rather than when the window is next idle.
+    virtual void PaintRowsNow() = 0;
     // Marks each row Selected when it is selected in the list, before rows move or go.
     virtual void ReadSelection(BoardRows& rows) = 0;
     virtual void SelectAllRows() = 0;

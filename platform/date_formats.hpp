@@ -7,11 +7,17 @@
 
 namespace stashkit {
 
+// The order of day, month and year in the user's short date form.
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+
 class DateFormats {
 public:
     virtual ~DateFormats() = default;
     virtual std::string ShortDate(const DateTime& value) = 0; // the user's short date form
     virtual std::string LongTime(const DateTime& value) = 0;  // the user's long time form
+    virtual std::string DateSeparator() = 0;                  // "/" in Japan
+    virtual std::string TimeSeparator() = 0;                  // ":" in Japan
+    virtual DateOrder Order() = 0;
 };
 
 // The date-time display text: the short date, then one blank and the long time unless the

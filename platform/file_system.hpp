@@ -42,8 +42,13 @@ public:
     virtual SystemError RenameFolder(const std::string& from, const std::string& to) = 0;
 
     virtual PackedTime LastWriteTime(const std::string& path) = 0;
-    // Copies with overwrite; the copy keeps the source's last-write time.
+    // Copies with overwrite; the copy keeps the source's last-write time. A source or target
+    // that another program holds for a moment is retried briefly.
     virtual SystemError CopyFile(const std::string& from, const std::string& to) = 0;
+    // Like CopyFile, but the copy is made beside `to` first and then replaces `to` in one step,
+    // so a failing copy or a crash leaves the old `to` whole. A read-only target fails and is
+    // left unchanged; the temporary copy is removed on every way out.
+    virtual SystemError ReplaceWithCopy(const std::string& from, const std::string& to) = 0;
     // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
     // silently; a pattern that matches nothing is no failure.
     virtual SystemError DeleteTextFiles(const std::string& folder) = 0;

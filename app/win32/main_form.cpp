@@ -198,6 +198,13 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    case WM_SETCURSOR:
+        // Child windows pass the question up, so this covers the list and the buttons too.
+        if (busy_ && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
     case WM_CTLCOLORSTATIC:
         return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CLOSE:
@@ -321,13 +328,43 @@ void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
     InvalidateRect(label2, nullptr, TRUE);
 }
 
+HWND MainForm::Button(MainButton button) const {
+    return GetDlgItem(window_, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
+}
+
 void MainForm::SetButtonBold(MainButton button, bool bold) {
-    HWND control = GetDlgItem(window_, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
-    ApplyFont(control, bold ? boldFont_ : font_);
+    ApplyFont(Button(button), bold ? boldFont_ : font_);
+}
+
+void MainForm::SetButtonEnabled(MainButton button, bool enabled) {
+    EnableWindow(Button(button), enabled ? TRUE : FALSE);
+}
+
+void MainForm::FocusButton(MainButton button) {
+    HWND control = Button(button);
+    if (GetActiveWindow() == window_) {
+        SetFocus(control);
+    }
+    // Also where the focus returns when the window is activated again.
+    focused_ = control;
+}
+
+void MainForm::SetBusy(bool busy) {
+    busy_ = busy;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    if (under == window_ || IsChild(window_, under)) {
+        SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+    }
 }
 
 void MainForm::ShowRows(const BoardRows& rows) {
     list_->Show(rows);
+}
+
+void MainForm::PaintRowsNow() {
+    UpdateWindow(list_->Handle());
 }
 
 void MainForm::ReadSelection(BoardRows& rows) {

@@ -41,7 +41,11 @@ public:
     void SetMenuEnabled(int itemId, bool enabled) override;
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool bold) override;
+    void SetButtonEnabled(MainButton button, bool enabled) override;
+    void FocusButton(MainButton button) override;
+    void SetBusy(bool busy) override;
     void ShowRows(const BoardRows& rows) override;
+    void PaintRowsNow() override;
     void ReadSelection(BoardRows& rows) override;
     void SelectAllRows() override;
     void SetBackupColumnCaption(const std::string& caption) override;
@@ -58,6 +62,7 @@ private:
     void OnCommand(WPARAM wParam, LPARAM lParam);
     void OnMenuPopup(HMENU popup);
     LRESULT OnStaticColour(HDC dc, HWND control);
+    HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
     Win32MessageBoxes& boxes_;
@@ -69,6 +74,7 @@ private:
     UiFont boldFont_;
     UiFont markFont_;
     COLORREF markColour_;
+    bool busy_ = false; // the wait cursor stands over the window
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     std::unique_ptr<BoardListControl> list_;

@@ -47,4 +47,17 @@ std::string Win32DateFormats::LongTime(const DateTime& value) {
     });
 }
 
+// TODO(adapter): read from the locale.
+std::string Win32DateFormats::DateSeparator() {
+    return "/";
+}
+
+std::string Win32DateFormats::TimeSeparator() {
+    return ":";
+}
+
+DateOrder Win32DateFormats::Order() {
+    return DateOrder::YearMonthDay;
+}
+
 } // namespace stashkit

@@ -9,6 +9,9 @@ class Win32DateFormats : public DateFormats {
 public:
     std::string ShortDate(const DateTime& value) override;
     std::string LongTime(const DateTime& value) override;
+    std::string DateSeparator() override;
+    std::string TimeSeparator() override;
+    DateOrder Order() override;
 };
 
 } // namespace stashkit

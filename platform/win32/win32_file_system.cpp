@@ -211,6 +211,11 @@ SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string
         IsSharingConflict);
 }
 
+// TODO(adapter): copy beside the target, then replace it in one step.
+SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
+    return CopyFile(from, to);
+}
+
 SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     std::wstring pattern = ToWide(JoinPath(folder, "*.txt"));
     // The shell reports an error for a pattern without a match, which is no failure here.

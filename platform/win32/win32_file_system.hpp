@@ -18,6 +18,7 @@ public:
     SystemError RenameFolder(const std::string& from, const std::string& to) override;
     PackedTime LastWriteTime(const std::string& path) override;
     SystemError CopyFile(const std::string& from, const std::string& to) override;
+    SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
 };
 

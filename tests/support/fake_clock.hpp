@@ -39,6 +39,14 @@ public:
         std::snprintf(text, sizeof text, "%d:%02d:%02d", value.Hour, value.Minute, value.Second);
         return text;
     }
+    std::string DateSeparator() override { return dateSeparator; }
+    std::string TimeSeparator() override { return timeSeparator; }
+    DateOrder Order() override { return order; }
+
+    // Only the reading and writing of date texts follow these; the two forms above stay.
+    std::string dateSeparator = "/";
+    std::string timeSeparator = ":";
+    DateOrder order = DateOrder::YearMonthDay;
 };
 
 } // namespace stashkit::testing

@@ -46,6 +46,10 @@ public:
     std::string statusMark = "／";
     MarkColor statusColor = MarkColor::WindowText;
     std::map<MainButton, bool> bold;
+    std::map<MainButton, bool> buttonEnabled;
+    std::optional<MainButton> focusedButton;
+    bool busy = false;
+    int paintNowCount = 0;
     bool timerEnabled = false;
     int closeRequests = 0;
     std::function<void()> onClose;
@@ -59,6 +63,9 @@ public:
     void SetMenuEnabled(int itemId, bool value) override { enabled[itemId] = value; }
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool value) override { bold[button] = value; }
+    void SetButtonEnabled(MainButton button, bool value) override { buttonEnabled[button] = value; }
+    void FocusButton(MainButton button) override { focusedButton = button; }
+    void SetBusy(bool value) override { busy = value; }
     void SetTimerEnabled(bool value) override { timerEnabled = value; }
     void Close() override;
 
@@ -71,6 +78,7 @@ public:
     std::string boardCountHint;
 
     void ShowRows(const BoardRows& shown) override;
+    void PaintRowsNow() override { ++paintNowCount; }
     void ReadSelection(BoardRows& list) override;
     void SelectAllRows() override;
     void SetBackupColumnCaption(const std::string& text) override { backupCaption = text; }

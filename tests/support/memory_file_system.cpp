@@ -73,11 +73,19 @@ SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
             return kDirNotEmpty;
         }
     }
+    for (const std::string& folder : folders_) {
+        if (folder.rfind(prefix, 0) == 0) {
+            return kDirNotEmpty;
+        }
+    }
     folders_.erase(path);
     return 0;
 }
 
 SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::string& to) {
+    if (const auto failure = renameFailures.find(from); failure != renameFailures.end()) {
+        return failure->second;
+    }
     if (folders_.count(from) == 0) {
         return kFileNotFound;
     }
@@ -95,8 +103,16 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
         }
     }
     files_.merge(moved);
-    folders_.erase(from);
-    folders_.insert(to);
+    std::set<std::string> movedFolders;
+    for (auto it = folders_.begin(); it != folders_.end();) {
+        if (*it == from || it->rfind(prefix, 0) == 0) {
+            movedFolders.insert(to + it->substr(from.size()));
+            it = folders_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    folders_.merge(movedFolders);
     return 0;
 }
 
@@ -110,7 +126,8 @@ SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::strin
     if (found == files_.end()) {
         return kFileNotFound;
     }
-    if (unwritable.count(to) != 0 || !FolderExists(ExtractFileDir(to))) {
+    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0 ||
+        !FolderExists(ExtractFileDir(to)) || folders_.count(to) != 0) {
         return kAccessDenied;
     }
     files_[to] = found->second;
@@ -118,7 +135,14 @@ SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::strin
     return 0;
 }
 
+SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
+    return CopyFile(from, to);
+}
+
 SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
+    if (deleteFailures.count(folder) != 0 || !FolderExists(folder)) {
+        return kFileNotFound;
+    }
     const std::string prefix = folder + "\\";
     for (auto it = files_.begin(); it != files_.end();) {
         const std::string rest =

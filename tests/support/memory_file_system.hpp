@@ -29,6 +29,9 @@ public:
     std::set<std::string> unreadable;                  // ReadFile: CannotOpen
     std::set<std::string> unwritable;                  // ReplaceFile fails, file unchanged
     std::map<std::string, SystemError> folderFailures; // CreateFolder fails with this code
+    std::map<std::string, SystemError> renameFailures; // RenameFolder from this path fails
+    std::set<std::string> deleteFailures;              // DeleteTextFiles in this folder fails
+    std::set<std::string> copyFailures;                // copies to this path fail, unchanged
 
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
@@ -39,6 +42,7 @@ public:
     SystemError RenameFolder(const std::string& from, const std::string& to) override;
     PackedTime LastWriteTime(const std::string& path) override;
     SystemError CopyFile(const std::string& from, const std::string& to) override;
+    SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
 
 private:
