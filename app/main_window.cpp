@@ -163,6 +163,12 @@ void MainWindow::OnCommand(int commandId) {
         case IDM_H_VIEWALLBOARD:
             ViewAllBoards();
             return;
+        case IDM_E_BACKUP:
+            BackupCommand();
+            return;
+        case IDM_E_RESTORE:
+            RestoreCommand();
+            return;
         case IDM_E_CHECK:
         case IDM_E_UNCHECK:
             TickSelectedRows(commandId == IDM_E_CHECK);

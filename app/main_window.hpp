@@ -67,8 +67,16 @@ private:
     void ToggleSwitch(int itemId);
     void ShowAboutBox();
 
+    // Backup and restore (main_window_backup.cpp). The runs show their own failures and
+    // report whether everything went through; the commands add the completion message.
+    void BackupCommand();
+    void RestoreCommand();
+    bool RunBackup();
+    bool RunRestore();
+
     // The board list (main_window_boards.cpp).
     void TouchRows();
+    void ShowRowsNow();
     void EnableSortForRestore(bool enabled);
     void LoadBoardCatalogue();
     void ReadBoardFiles();
@@ -96,6 +104,7 @@ private:
     BoardRows rows_;
     bool rowsChanged_ = false; // the list shows the rows afresh when the event ends
     bool sortForRestoreEnabled_ = true;
+    bool running_ = false; // a backup or restore is under way
     Settings settings_;
     std::string hostEndStatus_ = "?";
     int startCounter_ = 0;

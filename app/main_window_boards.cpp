@@ -41,6 +41,12 @@ void MainWindow::TouchRows() {
     }
 }
 
+void MainWindow::ShowRowsNow() {
+    rowsChanged_ = false;
+    view_.ShowRows(rows_);
+    view_.PaintRowsNow();
+}
+
 void MainWindow::EnableSortForRestore(bool enabled) {
     view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, enabled);
     sortForRestoreEnabled_ = enabled;

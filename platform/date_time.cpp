@@ -11,11 +11,6 @@ bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Day counts with the year taken to begin in March, so that the leap day falls at its end and
 // every month has a fixed offset from the year's start; 400 years form a repeating era.
 constexpr std::int64_t kDaysPerEra = 146097; // 400 Gregorian years
@@ -49,6 +44,11 @@ void CivilFromDays(std::int64_t days, DateTime& out) {
 const std::int64_t kFirstDay = DaysFromCivil(1, 1, 1);
 
 } // namespace
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
 
 bool IsValidDateTime(const DateTime& value) {
     return value.Year >= 1 && value.Year <= 9999 && value.Month >= 1 && value.Month <= 12 &&

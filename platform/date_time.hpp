@@ -22,6 +22,8 @@ struct DateTime {
 };
 
 bool IsValidDateTime(const DateTime& value);
+// The number of days of `month` (1..12) in `year` of the Gregorian calendar.
+int DaysInMonth(int year, int month);
 
 // The fields of a packed MS-DOS date and time (years 1980 to 2107, seconds in 2-second
 // steps); nothing when they make no date, as for kNoFile or a month of 0.

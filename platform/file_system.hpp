@@ -43,7 +43,7 @@ public:
 
     virtual PackedTime LastWriteTime(const std::string& path) = 0;
     // Copies with overwrite; the copy keeps the source's last-write time. A source or target
-    // that another program holds for a moment is retried briefly.
+    // that another program holds for a moment is retried briefly; a read-only target fails.
     virtual SystemError CopyFile(const std::string& from, const std::string& to) = 0;
     // Like CopyFile, but the copy is made beside `to` first and then replaces `to` in one step,
     // so a failing copy or a crash leaves the old `to` whole. A read-only target fails and is

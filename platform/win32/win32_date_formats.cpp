@@ -31,32 +31,46 @@ template <typename Format> std::string Formatted(Format format) {
     return ToSjis(buffer);
 }
 
+// One of the locale's settings as text; empty when the locale does not tell it.
+std::string LocaleText(LCID locale, LCTYPE item) {
+    return Formatted(
+        [&](LPWSTR buffer, int size) { return GetLocaleInfoW(locale, item, buffer, size); });
+}
+
 } // namespace
 
 std::string Win32DateFormats::ShortDate(const DateTime& value) {
     const SYSTEMTIME time = ToSystemTime(value);
     return Formatted([&](LPWSTR buffer, int size) {
-        return GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, buffer, size);
+        return GetDateFormatW(locale_, DATE_SHORTDATE, &time, nullptr, buffer, size);
     });
 }
 
 std::string Win32DateFormats::LongTime(const DateTime& value) {
     const SYSTEMTIME time = ToSystemTime(value);
     return Formatted([&](LPWSTR buffer, int size) {
-        return GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, buffer, size);
+        return GetTimeFormatW(locale_, 0, &time, nullptr, buffer, size);
     });
 }
 
-// TODO(adapter): read from the locale.
 std::string Win32DateFormats::DateSeparator() {
-    return "/";
+    const std::string separator = LocaleText(locale_, LOCALE_SDATE);
+    return separator.empty() ? "/" : separator;
 }
 
 std::string Win32DateFormats::TimeSeparator() {
-    return ":";
+    const std::string separator = LocaleText(locale_, LOCALE_STIME);
+    return separator.empty() ? ":" : separator;
 }
 
 DateOrder Win32DateFormats::Order() {
+    const std::string order = LocaleText(locale_, LOCALE_IDATE);
+    if (order == "0") {
+        return DateOrder::MonthDayYear;
+    }
+    if (order == "1") {
+        return DateOrder::DayMonthYear;
+    }
     return DateOrder::YearMonthDay;
 }
 

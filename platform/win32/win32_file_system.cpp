@@ -34,14 +34,51 @@ bool IsSharingConflict(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Once a read-only target has been ruled out, "access denied" on a replace means that
-// another program holds the target open.
-bool IsLockedTarget(DWORD error) {
+// Once a read-only target has been ruled out, "access denied" on a copy or a replace means
+// that another program holds the file open.
+bool IsHeldByOthers(DWORD error) {
     return IsSharingConflict(error) || error == ERROR_ACCESS_DENIED;
 }
 
 DWORD Attributes(const std::string& path) {
     return GetFileAttributesW(ToWide(path).c_str());
+}
+
+// A read-only file or a folder where a file is to be written. Checked before writing because
+// Wine running as root would let a move replace such a target, and so that the retries for a
+// file held by others are not spent on it.
+bool IsProtected(const std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+DWORD ResultOf(BOOL ok) {
+    return ok ? 0 : GetLastError();
+}
+
+// A copy takes the source's attributes along, so the temporary copy of a read-only file is
+// read-only too and would refuse a plain delete. One left behind by a crash goes the same way
+// before it could refuse to be overwritten.
+void RemoveTemporary(const std::wstring& temporary) {
+    if (SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+        DeleteFileW(temporary.c_str());
+    }
+}
+
+// CopyFileW keeps the source's last-write time.
+DWORD CopyOnto(const std::wstring& source, const std::wstring& target) {
+    return RetryWhileBusy(
+        [&] { return ResultOf(CopyFileW(source.c_str(), target.c_str(), FALSE)); }, IsHeldByOthers);
+}
+
+DWORD MoveOnto(const std::wstring& temporary, const std::wstring& target) {
+    return RetryWhileBusy(
+        [&] {
+            return ResultOf(MoveFileExW(temporary.c_str(), target.c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+        },
+        IsHeldByOthers);
 }
 
 class Handle {
@@ -87,12 +124,19 @@ DWORD WriteWholeFile(const std::wstring& path, std::string_view bytes) {
     return file.Close();
 }
 
-bool IsNotFound(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+// The copy's data reaches the disk before it takes the target's place, so a power cut cannot
+// leave a new name over old or empty sectors. A read-only copy cannot be opened for this and
+// is moved as it is.
+void FlushToDisk(const std::wstring& path) {
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) {
+        FlushFileBuffers(file.get());
+    }
 }
 
-DWORD ResultOf(BOOL ok) {
-    return ok ? 0 : GetLastError();
+bool IsNotFound(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 } // namespace
@@ -152,24 +196,17 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
 
 SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::wstring target = ToWide(path);
-    // Checked here because Wine running as root would let the move replace such a target.
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    if (IsProtected(target)) {
         return ERROR_ACCESS_DENIED;
     }
     const std::wstring temporary = ToWide(path + kReplaceTempSuffix);
+    RemoveTemporary(temporary);
     DWORD error = WriteWholeFile(temporary, bytes);
     if (error == 0) {
-        error = RetryWhileBusy(
-            [&] {
-                return ResultOf(MoveFileExW(temporary.c_str(), target.c_str(),
-                                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-            },
-            IsLockedTarget);
+        error = MoveOnto(temporary, target);
     }
     if (error != 0) {
-        DeleteFileW(temporary.c_str());
+        RemoveTemporary(temporary);
     }
     return error;
 }
@@ -204,21 +241,35 @@ PackedTime Win32FileSystem::LastWriteTime(const std::string& path) {
 }
 
 SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
-    const std::wstring source = ToWide(from);
     const std::wstring target = ToWide(to);
-    return RetryWhileBusy(
-        [&] { return ResultOf(CopyFileW(source.c_str(), target.c_str(), FALSE)); },
-        IsSharingConflict);
+    if (IsProtected(target)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    return CopyOnto(ToWide(from), target);
 }
 
-// TODO(adapter): copy beside the target, then replace it in one step.
 SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
-    return CopyFile(from, to);
+    const std::wstring target = ToWide(to);
+    if (IsProtected(target)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    const std::wstring temporary = ToWide(to + kReplaceTempSuffix);
+    RemoveTemporary(temporary);
+    DWORD error = CopyOnto(ToWide(from), temporary);
+    if (error == 0) {
+        FlushToDisk(temporary);
+        error = MoveOnto(temporary, target);
+    }
+    if (error != 0) {
+        RemoveTemporary(temporary);
+    }
+    return error;
 }
 
 SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     std::wstring pattern = ToWide(JoinPath(folder, "*.txt"));
-    // The shell reports an error for a pattern without a match, which is no failure here.
+    // The shell reports an error for a pattern without a match, which is no failure here;
+    // a folder that is not there is one, and the search tells it by ERROR_PATH_NOT_FOUND.
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
@@ -236,6 +287,7 @@ SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
 
     pattern.push_back(L'\0'); // the source list ends with an empty entry
     SHFILEOPSTRUCTW operation{};
+    operation.hwnd = owner_;
     operation.wFunc = FO_DELETE;
     operation.pFrom = pattern.c_str();
     operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;

@@ -20,6 +20,13 @@ public:
     SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
+
+    // The window that owns the shell's deletion, so that any message the shell shows stays
+    // in front of the application and blocks it.
+    void SetOwnerWindow(HWND owner) { owner_ = owner; }
+
+private:
+    HWND owner_ = nullptr;
 };
 
 // Appended to a target's name for the file that is written before it replaces the target.

@@ -13,6 +13,11 @@ constexpr SystemError kDirNotEmpty = 145;
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
     files_[path] = File{std::move(bytes), time};
+    // A file stands in a folder, and that folder in its own.
+    for (std::string folder = ExtractFileDir(path);
+         folder.size() > 3 && folders_.insert(folder).second;) {
+        folder = ExtractFileDir(folder);
+    }
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
@@ -22,6 +27,22 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
 int MemoryFileSystem::WriteCount(const std::string& path) const {
     const auto found = writes_.find(path);
     return found == writes_.end() ? 0 : found->second;
+}
+
+std::vector<std::string> MemoryFileSystem::Tree(const std::string& folder) const {
+    const std::string prefix = folder + "\\";
+    std::set<std::string> paths;
+    for (const auto& [file, _] : files_) {
+        if (file.rfind(prefix, 0) == 0) {
+            paths.insert(file.substr(prefix.size()));
+        }
+    }
+    for (const std::string& path : folders_) {
+        if (path.rfind(prefix, 0) == 0) {
+            paths.insert(path.substr(prefix.size()) + "\\");
+        }
+    }
+    return {paths.begin(), paths.end()};
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) {

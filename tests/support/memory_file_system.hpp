@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace stashkit::testing {
 
@@ -16,7 +17,7 @@ public:
         PackedTime time = 0;
     };
 
-    // Test set-up and inspection.
+    // Test set-up and inspection. A file's folders are made with it.
     void AddFile(const std::string& path, std::string bytes, PackedTime time = 0);
     void AddFolder(const std::string& path);
     void RemoveFile(const std::string& path) { files_.erase(path); }
@@ -24,6 +25,9 @@ public:
     bool HasFolder(const std::string& path) const { return folders_.count(path) != 0; }
     const std::string& Bytes(const std::string& path) const { return files_.at(path).bytes; }
     int WriteCount(const std::string& path) const;
+    // The paths of the files and folders below `folder`, relative to it, in sorted order;
+    // folders end with "\".
+    std::vector<std::string> Tree(const std::string& folder) const;
 
     // Injected failures.
     std::set<std::string> unreadable;                  // ReadFile: CannotOpen

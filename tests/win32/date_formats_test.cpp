@@ -16,6 +16,35 @@ TEST(Win32DateFormatsTest, UsesTheUsersJapaneseForms) {
     EXPECT_EQ(formats.LongTime({2107, 12, 31, 23, 59, 58}), "23:59:58");
     EXPECT_EQ(DisplayText(formats, {1980, 1, 1, 0, 0, 0}), "1980/01/01");
     EXPECT_EQ(DisplayText(formats, value), "2026/12/17 9:05:08");
+    EXPECT_EQ(formats.DateSeparator(), "/");
+    EXPECT_EQ(formats.TimeSeparator(), ":");
+    EXPECT_EQ(formats.Order(), DateOrder::YearMonthDay);
+}
+
+// The Japanese forms agree with the fallbacks, so other locales show that the settings are
+// really read.
+TEST(Win32DateFormatsTest, ReadsSeparatorsAndOrderFromTheLocale) {
+    struct Case {
+        LCID locale;
+        const char* date_separator;
+        const char* time_separator;
+        DateOrder order;
+    };
+    const Case cases[] = {
+        {MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT), ".", ":",
+         DateOrder::DayMonthYear},
+        {MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT), "/", ":",
+         DateOrder::MonthDayYear},
+        {MAKELCID(MAKELANGID(LANG_FINNISH, SUBLANG_FINNISH_FINLAND), SORT_DEFAULT), ".", ".",
+         DateOrder::DayMonthYear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        Win32DateFormats formats(c.locale);
+        EXPECT_EQ(formats.DateSeparator(), c.date_separator);
+        EXPECT_EQ(formats.TimeSeparator(), c.time_separator);
+        EXPECT_EQ(formats.Order(), c.order);
+    }
 }
 
 TEST(Win32ClockTest, TellsAValidLocalTime) {

@@ -85,6 +85,84 @@ TEST_F(Win32FileSystemTest, CopyOverwritesAndKeepsTheSourceTime) {
     EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
     EXPECT_EQ(fs_.LastWriteTime(to), 0x5C6428C4);
     EXPECT_NE(fs_.CopyFile(Path("missing.txt"), to), 0u);
+
+    ASSERT_TRUE(SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_READONLY));
+    Write(from, "lost");
+    EXPECT_EQ(fs_.CopyFile(from, to), static_cast<SystemError>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
+}
+
+TEST_F(Win32FileSystemTest, ReplaceWithCopySwapsInTheSourceWithItsTime) {
+    const std::string from = Path("news.txt");
+    const std::string to = Path("subject.txt");
+    Write(from, "new\r\n");
+    SetLocalWriteTime(from, SYSTEMTIME{2026, 3, 0, 4, 5, 6, 8, 0});
+    Write(to, "old contents that are longer");
+    // A crash can leave a temporary copy of a read-only file behind.
+    const std::string leftover = to + kReplaceTempSuffix;
+    Write(leftover, "leftover");
+    ASSERT_TRUE(SetFileAttributesW(ToWide(leftover).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    EXPECT_EQ(fs_.ReplaceWithCopy(from, to), 0u);
+    EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
+    EXPECT_EQ(fs_.LastWriteTime(to), 0x5C6428C4);
+    EXPECT_EQ(fs_.ReadFile(from).bytes, "new\r\n");
+
+    const std::string fresh = Path("fresh.txt");
+    EXPECT_EQ(fs_.ReplaceWithCopy(from, fresh), 0u) << "a target that was not there";
+    EXPECT_EQ(fs_.LastWriteTime(fresh), 0x5C6428C4);
+    EXPECT_EQ(Names(folder_.wide()),
+              (std::set<std::wstring>{L"news.txt", L"subject.txt", L"fresh.txt"}));
+}
+
+TEST_F(Win32FileSystemTest, ReplaceWithCopyLeavesTheOldTargetWholeWhenItFails) {
+    // Held means opened without sharing by this test: the copy or the move then meets a
+    // sharing violation on every attempt.
+    enum class Fault { SourceMissing, SourceHeld, TargetHeld, TargetReadOnly };
+    for (const Fault fault :
+         {Fault::SourceMissing, Fault::SourceHeld, Fault::TargetHeld, Fault::TargetReadOnly}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        TempFolder folder;
+        const std::string from = folder.sjis() + "\\news.txt";
+        const std::string to = folder.sjis() + "\\subject.txt";
+        std::set<std::wstring> names{L"subject.txt"};
+        if (fault != Fault::SourceMissing) {
+            Write(from, "new");
+            names.insert(L"news.txt");
+        }
+        Write(to, "old");
+        if (fault == Fault::TargetReadOnly) {
+            ASSERT_TRUE(SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (fault == Fault::SourceHeld || fault == Fault::TargetHeld) {
+            held = CreateFileW(ToWide(fault == Fault::SourceHeld ? from : to).c_str(),
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+
+        const SystemError error = fs_.ReplaceWithCopy(from, to);
+        if (held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+        }
+
+        EXPECT_NE(error, 0u);
+        if (fault == Fault::TargetReadOnly) {
+            EXPECT_EQ(error, static_cast<SystemError>(ERROR_ACCESS_DENIED));
+        }
+        EXPECT_EQ(fs_.ReadFile(to).bytes, "old");
+        EXPECT_EQ(Names(folder.wide()), names) << "no temporary file is left";
+    }
+}
+
+TEST_F(Win32FileSystemTest, ReplaceWithCopyIntoAMissingFolderCreatesNothing) {
+    const std::string from = Path("news.txt");
+    Write(from, "new");
+
+    const SystemError error = fs_.ReplaceWithCopy(from, Path("gone\\subject.txt"));
+    EXPECT_TRUE(error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND) << error;
+    EXPECT_EQ(Names(folder_.wide()), (std::set<std::wstring>{L"news.txt"}));
 }
 
 TEST_F(Win32FileSystemTest, FolderOperationsReportFailures) {
@@ -121,6 +199,7 @@ TEST_F(Win32FileSystemTest, DeleteTextFilesRemovesOnlyTheFolderOwnTextFiles) {
     EXPECT_EQ(Names(ToWide(store + "\\sub")), (std::set<std::wstring>{L"inner.txt"}));
 
     EXPECT_EQ(fs_.DeleteTextFiles(store), 0u) << "nothing left to match";
+    EXPECT_NE(fs_.DeleteTextFiles(Path("missing")), 0u) << "a folder that is not there";
 }
 
 TEST_F(Win32FileSystemTest, ReplaceFileSwapsInTheNewContentsAndLeavesNoTemporaryFile) {

@@ -1,0 +1,30 @@
+#pragma once
+// The copy-back step of a restore: the ticked boards' thread lists from one generation into
+// Quillby's log folder, each followed by its info file.
+
+#include "backup/error_log.hpp"
+#include "boards/board_row.hpp"
+#include "platform/date_formats.hpp"
+#include "platform/file_system.hpp"
+#include "platform/message_boxes.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+struct RestorePorts {
+    FileSystem& files;
+    MessageBoxes& boxes;
+    DateFormats& formats;
+};
+
+int CountTickedRows(const BoardRows& rows);
+
+// Restores every ticked row from `sourceFolder`, top to bottom, and returns the number of
+// rows that failed. A missing backup file or a failed copy is logged; a board whose info file
+// cannot be handled shows why, counts, and the others still follow.
+int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
+                      const std::string& sourceFolder, const std::string& hostLogDir,
+                      ErrorLog& log);
+
+} // namespace stashkit

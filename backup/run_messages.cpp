@@ -1,0 +1,58 @@
+#include "backup/run_messages.hpp"
+
+namespace stashkit {
+
+namespace {
+
+// Both runs end with the same table of counts under their own headline.
+std::string CountReport(const char* headline, int errors, int total) {
+    std::string text = headline;
+    text += "\r\n\r\nエラー ：\t";
+    text += std::to_string(errors);
+    text += "件\r\n成功　：\t";
+    text += std::to_string(total - errors);
+    text += "件\r\n------------\r\n総数 ：\t";
+    text += std::to_string(total);
+    text += "件";
+    return text;
+}
+
+} // namespace
+
+std::string PreparationFailureMessage(const std::string& folder) {
+    std::string text = "バックアップ用フォルダの準備に失敗しました。\r\n\r\n　フォルダ ";
+    text += folder;
+    text += " を\r\n"
+            "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
+            "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
+            "\r\n"
+            "再度、バックアップ作業を行ってください。";
+    return text;
+}
+
+std::string OldestNotEmptyMessage(const std::string& storePath) {
+    std::string text = storePath;
+    text += "\\003 を空にして下さい。";
+    return text;
+}
+
+std::string BackupReport(int errors, int total) {
+    return CountReport("全てをバックアップできませんでした。", errors, total);
+}
+
+std::string MissingSourceMessage(const std::string& sourceFolder) {
+    std::string text = "書き戻し元のフォルダが見つかりません。\r\n(";
+    text += sourceFolder;
+    text += ")\r\n"
+            "書き戻し作業を中止します。\r\n"
+            "\r\n"
+            "設定(T)→書き戻し元のフォルダ(S) で、別のフォルダを選択してみてください\r\n"
+            "(※消失した\\003フォルダは、次のバックアップ時に自動で作成されます)";
+    return text;
+}
+
+std::string RestoreReport(int errors, int total) {
+    return CountReport("全てを書き戻しできませんでした。", errors, total);
+}
+
+} // namespace stashkit

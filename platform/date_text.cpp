@@ -1,0 +1,161 @@
+#include "platform/date_text.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace stashkit {
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    // A run of up to `maxDigits` decimal digits; the count read goes to `digits`.
+    std::optional<int> Number(int maxDigits, int* digits = nullptr) {
+        int value = 0;
+        int count = 0;
+        while (count < maxDigits && pos_ < text_.size() && text_[pos_] >= '0' &&
+               text_[pos_] <= '9') {
+            value = value * 10 + (text_[pos_] - '0');
+            ++pos_;
+            ++count;
+        }
+        if (digits != nullptr) {
+            *digits = count;
+        }
+        if (count == 0 || (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9')) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    bool Literal(std::string_view expected) {
+        if (expected.empty() || text_.substr(pos_, expected.size()) != expected) {
+            return false;
+        }
+        pos_ += expected.size();
+        return true;
+    }
+
+    // Skips blanks; true when at least one was there.
+    bool Blanks() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] == ' ') {
+            ++pos_;
+        }
+        return pos_ != start;
+    }
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+int FullYear(int year, int digits) {
+    if (digits > 2) {
+        return year;
+    }
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+} // namespace
+
+std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& formats) {
+    const std::string dateSeparator = formats.DateSeparator();
+    const std::string timeSeparator = formats.TimeSeparator();
+    Reader reader(text);
+    reader.Blanks();
+
+    // The three fields of the date in the user's order; the year is the one of four digits.
+    std::array<int, 3> fields{};
+    std::array<int, 3> digits{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0 && !reader.Literal(dateSeparator)) {
+            return std::nullopt;
+        }
+        const std::optional<int> number = reader.Number(4, &digits[i]);
+        if (!number) {
+            return std::nullopt;
+        }
+        fields[i] = *number;
+    }
+    DateTime value;
+    switch (formats.Order()) {
+    case DateOrder::YearMonthDay:
+        value.Year = FullYear(fields[0], digits[0]);
+        value.Month = fields[1];
+        value.Day = fields[2];
+        break;
+    case DateOrder::MonthDayYear:
+        value.Month = fields[0];
+        value.Day = fields[1];
+        value.Year = FullYear(fields[2], digits[2]);
+        break;
+    case DateOrder::DayMonthYear:
+        value.Day = fields[0];
+        value.Month = fields[1];
+        value.Year = FullYear(fields[2], digits[2]);
+        break;
+    }
+
+    const bool blank = reader.Blanks();
+    if (!reader.AtEnd()) {
+        if (!blank) {
+            return std::nullopt;
+        }
+        const std::optional<int> hour = reader.Number(2);
+        if (!hour || !reader.Literal(timeSeparator)) {
+            return std::nullopt;
+        }
+        const std::optional<int> minute = reader.Number(2);
+        if (!minute) {
+            return std::nullopt;
+        }
+        value.Hour = *hour;
+        value.Minute = *minute;
+        if (reader.Literal(timeSeparator)) {
+            const std::optional<int> second = reader.Number(2);
+            if (!second) {
+                return std::nullopt;
+            }
+            value.Second = *second;
+        }
+        reader.Blanks();
+        if (!reader.AtEnd()) {
+            return std::nullopt;
+        }
+    }
+    if (!IsValidDateTime(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string FixedDateTimeText(const DateTime& value, DateFormats& formats) {
+    const std::string dateSeparator = formats.DateSeparator();
+    const std::string timeSeparator = formats.TimeSeparator();
+    char year[8];
+    char twoDigits[6][4];
+    std::snprintf(year, sizeof year, "%04d", value.Year);
+    const int parts[] = {value.Month, value.Day, value.Hour, value.Minute, value.Second};
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::snprintf(twoDigits[i], sizeof twoDigits[i], "%02d", parts[i]);
+    }
+    std::string text = year;
+    text += dateSeparator;
+    text += twoDigits[0];
+    text += dateSeparator;
+    text += twoDigits[1];
+    text += ' ';
+    text += twoDigits[2];
+    text += timeSeparator;
+    text += twoDigits[3];
+    text += timeSeparator;
+    text += twoDigits[4];
+    return text;
+}
+
+} // namespace stashkit

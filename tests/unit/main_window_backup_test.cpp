@@ -1,0 +1,365 @@
+// The backup and restore commands of the main window, over an in-memory Quillby and store.
+
+#include "app/main_window.hpp"
+
+#include "resources/resource_ids.h"
+#include "tests/support/fake_clock.hpp"
+#include "tests/support/fakes.hpp"
+#include "tests/support/memory_file_system.hpp"
+#include "tests/support/packed_time.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+const std::string kProgram = "C:\\Tools\\Stashkit\\";
+const std::string kStore = kProgram + "backup\\";
+const std::string kConfig = "C:\\Quillby\\config\\";
+const std::string kLog = "C:\\Quillby\\log\\";
+constexpr SystemError kAccessDenied = 5;
+
+std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {
+    return "0\t1\t" + name + "\t3\t4\t5\t6\t" + server + "\t" + folder + "\t9\t10\t11\r\n";
+}
+
+const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
+const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
+
+// A window over an in-memory Quillby; a plain class so that a table can make one per case.
+struct BackupWorld {
+    RecordingMainView view;
+    ScriptedMessageBoxes boxes;
+    MemoryFileSystem files;
+    FakeProcess process;
+    FakeShell shell;
+    ScriptedFolderDialog dialog;
+    FixedClock clock; // 2026-12-17 09:05:08
+    FakeDateFormats dateFormats;
+    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+
+    void Start(const std::string& catalogue, int report = 9, const std::string& machi = "") {
+        files.AddFile(kProgram + "Stashkit.ini",
+                      "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"
+                      "[Exe]\r\nFilter=all\r\nReport=" +
+                          std::to_string(report) + "\r\n");
+        files.AddFile(kConfig + "board.machi", machi);
+        files.AddFile(kConfig + "board.2ch", catalogue);
+        window.FormCreate();
+        window.FormShow();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.Texts()[0];
+    }
+    void ThreadList(const std::string& board, const std::string& bytes, PackedTime time) {
+        files.AddFile(kLog + board + "\\subject.txt", bytes, time);
+    }
+    // Three boards with thread lists; "news" is listed twice, under two servers, and a machi
+    // board lies two folders deep.
+    void StartWithBoards(int report = 9) {
+        ThreadList("s1\\news", "news s1", kMorning);
+        ThreadList("s2\\news", "news s2", kYesterday);
+        ThreadList("s1\\abc\\def", "abc", kYesterday);
+        Start(Line2ch("News", "s1", "news") + Line2ch("News2", "s2", "news"), report,
+              "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
+    }
+    void ClickButton(int command) {
+        boxes.onShow = [this](const ShownBox&) {
+            seenWhileBoxOpen.push_back({view.buttonEnabled[MainButton::Backup],
+                                        view.buttonEnabled[MainButton::Restore], view.busy});
+        };
+        window.OnCommand(command);
+    }
+    void ExpectButtonReady(MainButton button) {
+        EXPECT_TRUE(view.buttonEnabled.at(button));
+        EXPECT_EQ(view.focusedButton, button);
+        EXPECT_FALSE(view.busy);
+    }
+
+    struct ButtonsSeen {
+        bool backupEnabled;
+        bool restoreEnabled;
+        bool busy;
+    };
+    std::vector<ButtonsSeen> seenWhileBoxOpen;
+};
+
+struct MainWindowBackupTest : ::testing::Test, BackupWorld {};
+
+TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) {
+    StartWithBoards();
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
+    files.AddFile(kStore + "003\\news.txt", "oldest", kYesterday);
+    window.OnCommand(IDM_T_RESTSRC_002);
+
+    ClickButton(IDM_E_BACKUP);
+    EXPECT_EQ(files.Tree(kStore + "001"), (std::vector<std::string>{"abc_def.txt", "news.txt"}));
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1") << "the upper row is kept";
+    EXPECT_EQ(files.LastWriteTime(kStore + "001\\news.txt"), kMorning);
+    EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
+    EXPECT_EQ(files.Bytes(kStore + "003\\news.txt"), "older");
+    // The column shows the chosen generation, which now holds the run before.
+    EXPECT_EQ(view.Column(2),
+              (std::vector<std::string>{"2026/12/16 21:00:00", "2026/12/16 21:00:00", "NotFound"}));
+    EXPECT_EQ(view.backupCaption, "バックアップ (002)");
+    EXPECT_GT(view.paintNowCount, 0);
+
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
+    ASSERT_EQ(seenWhileBoxOpen.size(), 1U);
+    EXPECT_TRUE(seenWhileBoxOpen[0].backupEnabled) << "the run is over before the message";
+    ExpectButtonReady(MainButton::Backup);
+}
+
+TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
+    const struct {
+        int report;
+        bool backupDone;
+        bool restoreDone;
+    } levels[] = {
+        {9, true, true}, {7, false, true}, {5, false, true}, {3, false, true}, {1, false, false}};
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.report);
+        BackupWorld fixture;
+        fixture.StartWithBoards(level.report);
+        fixture.window.OnCommand(IDM_E_BACKUP);
+        fixture.files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+        fixture.view.selected = {0};
+        fixture.window.OnCommand(IDM_E_CHECK);
+        fixture.window.OnCommand(IDM_E_RESTORE);
+        std::vector<std::string> expected;
+        if (level.backupDone) {
+            expected.push_back("バックアップ完了");
+        }
+        if (level.restoreDone) {
+            expected.push_back("書き戻し完了");
+        }
+        EXPECT_EQ(fixture.boxes.Texts(), expected);
+    }
+}
+
+TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
+    StartWithBoards();
+    files.RemoveFile(kLog + "s2\\news\\subject.txt");
+    ClickButton(IDM_E_BACKUP);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
+                                                      "エラー ：\t1件\r\n"
+                                                      "成功　：\t2件\r\n"
+                                                      "------------\r\n"
+                                                      "総数 ：\t3件"});
+    EXPECT_EQ(files.Tree(kStore + "001"), (std::vector<std::string>{"abc_def.txt", "news.txt"}));
+    EXPECT_EQ(view.backupCaption, "バックアップ (001)");
+    EXPECT_EQ(view.Column(2)[1], "2026/12/17 8:30:00");
+    ASSERT_EQ(seenWhileBoxOpen.size(), 1U);
+    EXPECT_FALSE(seenWhileBoxOpen[0].backupEnabled) << "disabled while its report is open";
+    EXPECT_FALSE(seenWhileBoxOpen[0].busy) << "no wait cursor over a message";
+    ExpectButtonReady(MainButton::Backup);
+
+    // Commands that arrive while the report is open start nothing.
+    boxes.shown.clear();
+    boxes.onShow = [this](const ShownBox&) {
+        boxes.onShow = nullptr;
+        window.OnCommand(IDM_E_BACKUP);
+        window.OnCommand(IDM_E_RESTORE);
+    };
+    window.OnCommand(IDM_E_BACKUP);
+    EXPECT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
+}
+
+TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
+    const std::string store = "C:\\Tools\\Stashkit\\backup";
+    const std::string preparation = "バックアップ用フォルダの準備に失敗しました。\r\n"
+                                    "\r\n"
+                                    "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
+                                    "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
+                                    "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
+                                    "\r\n"
+                                    "再度、バックアップ作業を行ってください。";
+    const struct {
+        const char* name;
+        std::function<void(MemoryFileSystem&)> fail;
+        std::string message;
+    } cases[] = {
+        {"delete", [&](MemoryFileSystem& f) { f.deleteFailures.insert(store + "\\003"); },
+         "Can't delete textfiles."},
+        {"not empty", [&](MemoryFileSystem& f) { f.AddFile(store + "\\003\\a.doc", "x"); },
+         "C:\\Tools\\Stashkit\\backup\\003 を空にして下さい。"},
+        {"rename 001",
+         [&](MemoryFileSystem& f) { f.renameFailures[store + "\\001"] = kAccessDenied; },
+         preparation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupWorld fixture;
+        fixture.StartWithBoards();
+        fixture.files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+        fixture.files.AddFolder(kStore + "002");
+        c.fail(fixture.files);
+        fixture.ClickButton(IDM_E_BACKUP);
+        EXPECT_EQ(fixture.boxes.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(fixture.files.Bytes(kStore + "001\\news.txt"), "previous");
+        EXPECT_EQ(fixture.view.Column(2), std::vector<std::string>(3, "")) << "not refreshed";
+        fixture.ExpectButtonReady(MainButton::Backup);
+    }
+}
+
+TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
+    Start("");
+    files.AddFile(kStore + "003\\old.txt", "3");
+    window.OnCommand(IDM_E_BACKUP);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
+              (std::vector<std::string>{"003\\", "003\\old.txt"}));
+    EXPECT_GT(view.paintNowCount, 0);
+    ExpectButtonReady(MainButton::Backup);
+}
+
+// Three ticked boards restored from 002: two come back, one has no backup file.
+struct RestoreTest : ::testing::Test, BackupWorld {
+    void SetUp() override {
+        ThreadList("s1\\news", "damaged", kMorning);
+        ThreadList("s1\\live", "live", kMorning);
+        ThreadList("s2\\gone", "gone", kMorning);
+        ThreadList("s1\\quiet", "quiet", kMorning);
+        Start(Line2ch("ニュース", "s1", "news") + Line2ch("Live", "s1", "live") +
+              Line2ch("Gone", "s2", "gone") + Line2ch("Quiet", "s1", "quiet"));
+        for (const char* board : {"s1\\news", "s1\\live", "s2\\gone", "s1\\quiet"}) {
+            files.AddFile(kLog + board + "\\subject.inf",
+                          "[Info]\r\ndatetime=2004/02/29 10:00:00\r\nTitle=x");
+        }
+        files.AddFile(kStore + "002\\news.txt", "news backup", kYesterday);
+        files.AddFile(kStore + "002\\live.txt", "live backup", kYesterday);
+        files.AddFile(kStore + "002\\quiet.txt", "quiet backup", kYesterday);
+        window.OnCommand(IDM_T_RESTSRC_002);
+        view.selected = {0, 1, 2};
+        window.OnCommand(IDM_E_CHECK);
+        view.selected = {};
+        boxes.shown.clear();
+    }
+    std::string ListBefore() const { return view.Column(1)[0]; }
+};
+
+TEST_F(RestoreTest, TickedBoardsComeBackWithTheirTimesAndInfoFilesMovedBackAYear) {
+    files.RemoveFile(kLog + "s2\\gone\\subject.txt"); // the board is still listed
+    files.AddFile(kStore + "002\\gone.txt", "gone backup", kYesterday);
+    files.AddFile(kProgram + "ErrorLog.txt", "earlier run");
+    const std::vector<std::string> timesBefore = view.Column(1);
+
+    ClickButton(IDM_E_RESTORE);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
+    for (const char* board : {"news", "live"}) {
+        SCOPED_TRACE(board);
+        const std::string folder = kLog + "s1\\" + board + "\\";
+        EXPECT_EQ(files.Bytes(folder + "subject.txt"), std::string(board) + " backup");
+        EXPECT_EQ(files.LastWriteTime(folder + "subject.txt"), kYesterday);
+        EXPECT_EQ(files.Bytes(folder + "subject.inf"),
+                  "[Info]\r\nDateTime=2003/02/28 10:00:00\r\nTitle=x\r\n");
+    }
+    EXPECT_EQ(files.Bytes(kLog + "s2\\gone\\subject.txt"), "gone backup");
+    EXPECT_EQ(files.Bytes(kLog + "s1\\quiet\\subject.txt"), "quiet") << "not ticked";
+    EXPECT_EQ(files.Bytes(kLog + "s1\\quiet\\subject.inf"),
+              "[Info]\r\ndatetime=2004/02/29 10:00:00\r\nTitle=x");
+    EXPECT_EQ(files.Bytes(kProgram + "ErrorLog.txt"), "earlier run");
+    EXPECT_EQ(view.Column(1), timesBefore) << "a restore does not refresh the list";
+    ExpectButtonReady(MainButton::Restore);
+}
+
+TEST_F(RestoreTest, FailuresAreCountedReportedAndLoggedWhileTheOthersGoOn) {
+    // "Gone" has no backup file; its log folder is gone too.
+    files.RemoveFile(kLog + "s2\\gone\\subject.txt");
+    files.RemoveFile(kLog + "s2\\gone\\subject.inf");
+    // "Live" cannot be written back; "Quiet" (now ticked) has a broken info file.
+    files.copyFailures.insert(kLog + "s1\\live\\subject.txt");
+    files.AddFile(kLog + "s1\\quiet\\subject.inf", "DateTime=1\r\ndatetime=2\r\n");
+    view.selected = {3};
+    window.OnCommand(IDM_E_CHECK);
+    boxes.shown.clear();
+
+    ClickButton(IDM_E_RESTORE);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
+                                 "エラー：inf内のDateTimeキーが一つではありません。",
+                                 "全てを書き戻しできませんでした。\r\n\r\n"
+                                 "エラー ：\t3件\r\n"
+                                 "成功　：\t1件\r\n"
+                                 "------------\r\n"
+                                 "総数 ：\t4件",
+                             }));
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news backup");
+    EXPECT_EQ(files.Bytes(kLog + "s1\\live\\subject.txt"), "live");
+    EXPECT_EQ(files.Bytes(kLog + "s1\\quiet\\subject.txt"), "quiet backup")
+        << "the thread list stays restored when its info file fails";
+    EXPECT_EQ(files.Bytes(kProgram + "ErrorLog.txt"),
+              "Stashkit  Version 1.01    2026/12/17 9:05:08\r\n"
+              "\r\n"
+              "  Source： C:\\Tools\\Stashkit\\backup\\002\\\r\n"
+              "  Target： C:\\Quillby\\log\r\n"
+              "________________________________________\r\n"
+              "\r\n"
+              "\r\n"
+              "WriteErr\tLive\t\\s1\\live\\subject.txt\r\n"
+              "NotFound\tGone\tgone.txt\r\n"
+              "\r\n"
+              "エラー：3\t成功：1\t\t総数：4\r\n");
+    ExpectButtonReady(MainButton::Restore);
+}
+
+TEST_F(RestoreTest, InfoFileErrorsAreShownPerBoardAndTheRunGoesOn) {
+    files.RemoveFile(kLog + "s1\\news\\subject.inf");
+    files.AddFile(kLog + "s1\\live\\subject.inf", "DateTime=yesterday\r\n");
+    files.unwritable.insert(kLog + "s2\\gone\\subject.inf");
+    files.AddFile(kStore + "002\\gone.txt", "gone backup", kYesterday);
+    ClickButton(IDM_E_RESTORE);
+    const std::vector<std::string> errors{
+        "ファイル C:\\Quillby\\log\\s1\\news\\subject.inf は開けません.",
+        "'yesterday' は日付または時刻ではありません.",
+        "ファイル C:\\Quillby\\log\\s2\\gone\\subject.inf を作成できません."};
+    ASSERT_EQ(boxes.shown.size(), 4U);
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_EQ(boxes.shown[i].text, errors[i]);
+        EXPECT_EQ(boxes.shown[i].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown[i].caption, "Stashkit");
+    }
+    EXPECT_NE(boxes.shown[3].text.find("エラー ：\t3件"), std::string::npos);
+    const std::string log = files.Bytes(kProgram + "ErrorLog.txt");
+    EXPECT_EQ(log.substr(log.find("_\r\n\r\n\r\n") + 7), "\r\nエラー：3\t成功：0\t\t総数：3\r\n")
+        << "no log line for an info file";
+    EXPECT_EQ(files.Bytes(kLog + "s2\\gone\\subject.txt"), "gone backup");
+}
+
+TEST_F(RestoreTest, NothingStartsWithoutTickOrSource) {
+    view.selected = {0, 1, 2};
+    window.OnCommand(IDM_E_UNCHECK);
+    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(IDM_T_RESTSRC_003);
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    ClickButton(IDM_E_RESTORE);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{
+                  "チェックが入っていません。\r\n書き戻し作業を中止します。",
+                  "書き戻し元のフォルダが見つかりません。\r\n"
+                  "(C:\\Tools\\Stashkit\\backup\\003)\r\n"
+                  "書き戻し作業を中止します。\r\n"
+                  "\r\n"
+                  "設定(T)→書き戻し元のフォルダ(S) で、別のフォルダを選択してみてください\r\n"
+                  "(※消失した\\003フォルダは、次のバックアップ時に自動で作成されます)"}));
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "damaged");
+    EXPECT_FALSE(files.HasFile(kProgram + "ErrorLog.txt"));
+    ExpectButtonReady(MainButton::Restore);
+}
+
+TEST_F(RestoreTest, AnErrorLogThatCannotBeWrittenIsReportedAfterTheReport) {
+    files.RemoveFile(kStore + "002\\live.txt");
+    files.unwritable.insert(kProgram + "ErrorLog.txt");
+    ClickButton(IDM_E_RESTORE);
+    ASSERT_EQ(boxes.shown.size(), 2U);
+    EXPECT_EQ(boxes.shown[1].text, "ファイル C:\\Tools\\Stashkit\\ErrorLog.txt を作成できません.");
+    EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
+    ExpectButtonReady(MainButton::Restore);
+}
+
+} // namespace
+} // namespace stashkit
