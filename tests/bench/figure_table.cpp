@@ -61,4 +61,20 @@ void PrintTable(const std::vector<CaseFigures>& cases) {
              [](const CaseFigures& f) { return std::string(f.closedCleanly ? "yes" : "no"); });
 }
 
+void PrintBackupTable(const BackupFigures& f) {
+    const auto row = [&](const std::string& caption, const std::string& cell) {
+        std::printf("%-*s%*s\n", kFirstColumn, caption.c_str(), kColumn, cell.c_str());
+    };
+    row("backup, one run", f.label);
+    row("boards in catalogue", std::to_string(f.boards));
+    row("thread lists (MB)", Fixed(f.megabytes, 1));
+    row("files in backup\\001 afterwards", std::to_string(f.copiesMade));
+    row("backup: click to its message (ms)", Fixed(f.backupMs, 1));
+    row("bare CopyFileW loop (ms)", Fixed(f.copyLoopMs, 1));
+    row("files the bare loop copied", std::to_string(f.loopCopies));
+    row("backup / bare loop",
+        f.copyLoopMs <= 0.0 ? std::string("-") : Fixed(f.backupMs / f.copyLoopMs, 2));
+    row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
+}
+
 } // namespace bench

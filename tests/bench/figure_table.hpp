@@ -19,6 +19,20 @@ struct CaseFigures {
     bool closedCleanly = true;
 };
 
+// One backup of a large catalogue, beside a bare copy loop over the same thread lists.
+struct BackupFigures {
+    std::string label;
+    std::size_t boards = 0;     // thread-list paths in the catalogue
+    double megabytes = 0.0;     // of those thread lists
+    std::size_t copiesMade = 0; // files in backup\001 afterwards
+    double backupMs = 0.0;      // one run each
+    double copyLoopMs = 0.0;
+    std::size_t loopCopies = 0;
+    bool closedCleanly = true;
+};
+
 void PrintTable(const std::vector<CaseFigures>& cases);
+// Rows in the same columns as PrintTable's, so that both read as one table.
+void PrintBackupTable(const BackupFigures& figures);
 
 } // namespace bench

@@ -19,6 +19,8 @@ constexpr e2e::Milliseconds kStartWait = 60000;
 // of the program waits for an answer.
 constexpr UINT kAnswerWait = 60000;
 constexpr e2e::Milliseconds kCloseWait = 30000;
+// A backup of thousands of large thread lists copies hundreds of megabytes.
+constexpr e2e::Milliseconds kBackupWait = 300000;
 constexpr int kTimerStepMs = 200;
 constexpr int kDefaultStartDelay = 2;
 
@@ -141,6 +143,25 @@ double StashkitRun::Reload() const {
         Fail("the main window does not answer after the reload");
     }
     return watch.Milliseconds();
+}
+
+double StashkitRun::Backup() const {
+    HWND button = GetDlgItem(main_, IDC_BTNBKUP);
+    if (button == nullptr) {
+        Fail("no backup button");
+    }
+    const Stopwatch watch;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    const auto box = e2e::WaitForMessageBox(processId_, std::nullopt, kBackupWait);
+    const double milliseconds = watch.Milliseconds();
+    if (!box) {
+        Fail("the backup did not end");
+    }
+    if (box->text != "バックアップ完了") {
+        throw std::runtime_error("the backup ended with \"" + box->text + "\"");
+    }
+    e2e::Answer(*box, IDOK);
+    return milliseconds;
 }
 
 int StashkitRun::ListedRows() const {

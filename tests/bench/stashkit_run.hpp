@@ -33,6 +33,10 @@ public:
     // again; in ms.
     double Reload() const;
 
+    // One backup as a click on its button starts it, until its completion message shows
+    // (Report=9 in the settings); in ms. The message is closed again.
+    double Backup() const;
+
     int ListedRows() const;
     PeakMemory Peak() const;
 

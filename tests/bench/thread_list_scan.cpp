@@ -45,4 +45,29 @@ ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths) {
     return result;
 }
 
+CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target) {
+    std::vector<std::wstring> copies;
+    copies.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        copies.push_back(target + L"\\" + std::to_wstring(i) + L".txt");
+    }
+    CopyResult result;
+    const Stopwatch watch;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (CopyFileW(paths[i].c_str(), copies[i].c_str(), FALSE)) {
+            ++result.copied;
+        }
+    }
+    result.milliseconds = watch.Milliseconds();
+    ULONGLONG bytes = 0;
+    for (const std::wstring& copy : copies) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExW(copy.c_str(), GetFileExInfoStandard, &data)) {
+            bytes += (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+        }
+    }
+    result.megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    return result;
+}
+
 } // namespace bench

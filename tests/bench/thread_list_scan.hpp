@@ -1,6 +1,6 @@
 #pragma once
-// The floor under a reload: one look at each board's thread list with the three calls the
-// program makes for it, and nothing else (no catalogue parsing, no rows, no list control).
+// The floors under Stashkit's runs over the thread lists: the system calls the program makes
+// for each board, and nothing else (no catalogue parsing, no rows, no list control, no store).
 
 #include <cstddef>
 #include <string>
@@ -19,5 +19,15 @@ struct ScanResult {
 
 // GetFileAttributesExW, FileTimeToLocalFileTime and FileTimeToDosDateTime for each path.
 ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths);
+
+struct CopyResult {
+    double milliseconds = 0.0;
+    std::size_t copied = 0;
+    double megabytes = 0.0; // of the files copied, counted after the timed loop
+};
+
+// One CopyFileW for each path into the existing, empty folder `target`, each to a name of
+// its own: the floor under a backup run.
+CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target);
 
 } // namespace bench

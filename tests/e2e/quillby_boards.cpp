@@ -59,6 +59,19 @@ std::string ShownAs(const SYSTEMTIME& t) {
     return text;
 }
 
+std::string LastWriteShown(const fs::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    FILETIME local{};
+    SYSTEMTIME time{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        !FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+        !FileTimeToSystemTime(&local, &time)) {
+        return "(missing)";
+    }
+    return ShownAs(time);
+}
+
 void WriteDatedFile(const fs::path& file, const SYSTEMTIME& local, const std::string& bytes) {
     WriteBytes(file, bytes);
     FILETIME localTime{};
@@ -104,6 +117,10 @@ void WriteCatalogue(const QuillbyFolder& quillby, const std::string& kind,
 
 fs::path ThreadList(const QuillbyFolder& quillby, const std::string& folderBelowLog) {
     return quillby.root / L"log" / ToWide(folderBelowLog) / L"subject.txt";
+}
+
+fs::path InfoFile(const QuillbyFolder& quillby, const std::string& folderBelowLog) {
+    return quillby.root / L"log" / ToWide(folderBelowLog) / L"subject.inf";
 }
 
 fs::path BackupCopy(const ProgramFolder& program, int generation, const std::string& fileName) {

@@ -20,6 +20,9 @@ SYSTEMTIME MinutesAgo(long long minutes);
 // The list's text for a time: yyyy/MM/dd, then H:mm:ss unless it is midnight.
 std::string ShownAs(const SYSTEMTIME& local);
 
+// The file's last-write time as ShownAs gives it, or "(missing)" when there is no such file.
+std::string LastWriteShown(const std::filesystem::path& file);
+
 // Writes `file` (folders included) and gives it the last-write time `local`.
 void WriteDatedFile(const std::filesystem::path& file, const SYSTEMTIME& local,
                     const std::string& bytes = "1700000000.dat<>test (1)\n");
@@ -38,6 +41,8 @@ void WriteCatalogue(const QuillbyFolder& quillby, const std::string& kind,
                     const std::vector<std::string>& lines);
 // log\<folderBelowLog>\subject.txt, "\" between the levels of `folderBelowLog`.
 std::filesystem::path ThreadList(const QuillbyFolder& quillby, const std::string& folderBelowLog);
+// log\<folderBelowLog>\subject.inf, the board's info file beside its thread list.
+std::filesystem::path InfoFile(const QuillbyFolder& quillby, const std::string& folderBelowLog);
 // backup\00<generation>\<fileName>
 std::filesystem::path BackupCopy(const ProgramFolder& program, int generation,
                                  const std::string& fileName);

@@ -12,20 +12,16 @@ bool HasMessageText(HWND window) {
     return text != nullptr && lstrcmpiW(ClassNameOf(text).c_str(), L"Static") == 0;
 }
 
-} // namespace
-
-std::optional<MessageBoxSeen> WaitForMessageBox(DWORD processId,
-                                                const std::optional<std::string>& caption,
-                                                Milliseconds timeout) {
+WindowQuery BoxQuery(DWORD processId, const std::optional<std::string>& caption) {
     WindowQuery query;
     query.processId = processId;
     query.className = L"#32770";
     query.caption = caption;
     query.also = HasMessageText;
-    HWND window = WaitForWindow(query, timeout);
-    if (window == nullptr) {
-        return std::nullopt;
-    }
+    return query;
+}
+
+MessageBoxSeen Read(HWND window) {
     MessageBoxSeen box;
     box.window = window;
     box.caption = TextOf(window);
@@ -37,6 +33,26 @@ std::optional<MessageBoxSeen> WaitForMessageBox(DWORD processId,
         }
     }
     return box;
+}
+
+} // namespace
+
+std::optional<MessageBoxSeen> WaitForMessageBox(DWORD processId,
+                                                const std::optional<std::string>& caption,
+                                                Milliseconds timeout) {
+    HWND window = WaitForWindow(BoxQuery(processId, caption), timeout);
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    return Read(window);
+}
+
+std::vector<MessageBoxSeen> MessageBoxesOf(DWORD processId) {
+    std::vector<MessageBoxSeen> boxes;
+    for (HWND window : FindTopWindows(BoxQuery(processId, std::nullopt))) {
+        boxes.push_back(Read(window));
+    }
+    return boxes;
 }
 
 bool Answer(const MessageBoxSeen& box, int button, Milliseconds timeout) {

@@ -22,6 +22,8 @@ struct MessageBoxSeen {
 std::optional<MessageBoxSeen> WaitForMessageBox(DWORD processId,
                                                 const std::optional<std::string>& caption = {},
                                                 Milliseconds timeout = kDefaultWait);
+// Every visible message box of the process, in no particular order.
+std::vector<MessageBoxSeen> MessageBoxesOf(DWORD processId);
 // Presses `button` and waits until the box is gone, so the next wait cannot find it again.
 bool Answer(const MessageBoxSeen& box, int button, Milliseconds timeout = kDefaultWait);
 

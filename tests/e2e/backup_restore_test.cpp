@@ -1,0 +1,445 @@
+#include "tests/e2e/driver/list_view.hpp"
+#include "tests/e2e/driver/real_input.hpp"
+#include "tests/e2e/program_test.hpp"
+#include "tests/e2e/quillby_boards.hpp"
+
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Board {
+    std::string name;
+    std::string server;
+    std::string folder;     // as the list shows it: "\" between levels
+    std::string backupName; // its file in a backup generation
+    int index;              // its row
+};
+
+// The fixture catalogue, in the order the list shows its boards.
+const Board kNews{"ニュース速報", "news.example.net", "newsplus", "newsplus.txt", 0};
+const Board kTech{"プログラム", "pc.example.net", "tech", "tech.txt", 1};
+const Board kHokkaido{"北海道", "machi.example.net", "bbs\\hokkaido", "bbs_hokkaido.txt", 2};
+const Board kTokyo{"東京", "machi.example.net", "tokyo", "tokyo.txt", 3};
+const std::vector<const Board*> kAllBoards{&kNews, &kTech, &kHokkaido, &kTokyo};
+
+constexpr int kBackupColumn = 2;
+constexpr int kTimeColumn = 1;
+constexpr DWORD kCommandWait = 10000; // ms
+
+const std::string kAboutCaption = "バージョン情報";
+const std::string kInfoUntouched = "[Info]\r\nDateTime=2024/05/01 12:00:00\r\n";
+
+std::string ServerFolder(const Board& board) {
+    return board.server + "\\" + board.folder;
+}
+
+// A thread list as one backup run finds it: the bytes and time differ from run to run and
+// from board to board, so every copy tells where it came from.
+std::string Bytes(const Board& board, int run) {
+    return "1700000000.dat<>run " + std::to_string(run) + " " + board.folder + " (1)";
+}
+SYSTEMTIME Time(const Board& board, int run) {
+    return LocalTime(2024, 5, static_cast<WORD>(10 + run), static_cast<WORD>(8 + board.index),
+                     static_cast<WORD>(10 * run), static_cast<WORD>(2 * board.index));
+}
+
+// A file as "name | bytes | time", in UTF-8 so that a failure reads.
+std::string Seen(const std::string& name, const std::string& bytes, const std::string& time) {
+    return SjisToUtf8(name + " | " + bytes + " | " + time);
+}
+std::string Seen(const std::string& name, const fs::path& file) {
+    return Seen(name, fs::is_regular_file(file) ? ReadBytes(file) : "(missing)",
+                LastWriteShown(file));
+}
+
+// The copies a generation holds after runs: each board with the run its copy came from.
+std::vector<std::string> Copies(std::initializer_list<std::pair<const Board*, int>> copies) {
+    std::vector<std::string> files;
+    for (const auto& [board, run] : copies) {
+        files.push_back(Seen(board->backupName, Bytes(*board, run), ShownAs(Time(*board, run))));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+std::vector<std::string> CopiesOfRun(int run) {
+    return Copies({{&kNews, run}, {&kTech, run}, {&kHokkaido, run}, {&kTokyo, run}});
+}
+
+// The result report of a backup or restore run; the gap after 成功 is an ideographic space.
+std::string Report(const std::string& firstLine, int errors, int total) {
+    return firstLine + "\r\n\r\nエラー ：\t" + std::to_string(errors) + "件\r\n成功\u3000：\t" +
+           std::to_string(total - errors) + "件\r\n------------\r\n総数 ：\t" +
+           std::to_string(total) + "件";
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start) + "(no CR LF)");
+    }
+    return lines;
+}
+
+ULONGLONG Ticks(const SYSTEMTIME& local) {
+    FILETIME time{};
+    SystemTimeToFileTime(&local, &time);
+    return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+SYSTEMTIME NowToTheSecond() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    now.wMilliseconds = 0;
+    return now;
+}
+
+class E2eBackupRestore : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        // Without its reference file Quillby's last end stays unjudged, so the start-up timer
+        // runs no backup of its own.
+        fs::remove(quillby_.root / L"config" / L"ngword.bak");
+        WriteCatalogue(quillby_, "2ch",
+                       {Line2ch(kNews.name, kNews.server, kNews.folder),
+                        Line2ch(kTech.name, kTech.server, kTech.folder)});
+        WriteCatalogue(quillby_, "machi",
+                       {LineMachi16(kHokkaido.name, kHokkaido.server, "bbs", "hokkaido"),
+                        LineMachi14(kTokyo.name, kTokyo.server, kTokyo.folder)});
+        for (const Board* board : kAllBoards) {
+            WriteBytes(InfoFile(quillby_, ServerFolder(*board)), kInfoUntouched);
+        }
+    }
+
+    // Starts Stashkit at the report level `report` and waits for the four boards.
+    void Start(const std::string& report, const std::string& logDir) {
+        IniValues values = Ini();
+        values.report = report;
+        values.logDir = logDir;
+        folder_.WriteIni(IniText(values));
+        stashkit_ = StartStashkit();
+        main_ = DismissBoxesUntilMainWindow(stashkit_.Id());
+        ASSERT_NE(nullptr, main_);
+        list_.emplace(Control(main_, IDC_LISTVIEW1));
+        ASSERT_TRUE(PollUntil([&] { return list_->Count() == 4; })) << list_->Count();
+    }
+    void Start(const std::string& report) { Start(report, quillby_.logDir); }
+
+    fs::path ThreadListOf(const Board& board) const {
+        return ThreadList(quillby_, ServerFolder(board));
+    }
+    void WriteThreadLists(int run) const {
+        for (const Board* board : kAllBoards) {
+            WriteDatedFile(ThreadListOf(*board), Time(*board, run), Bytes(*board, run));
+        }
+    }
+    std::string ThreadListSeen(const Board& board) const {
+        return Seen(board.folder, ThreadListOf(board));
+    }
+
+    // What backup\00<generation> holds, in the form Copies() gives.
+    std::vector<std::string> Generation(int generation) const {
+        const fs::path folder = folder_.BackupStore() / ToWide("00" + std::to_string(generation));
+        if (!fs::is_directory(folder)) {
+            return {"(no folder)"};
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            files.push_back(Seen(ToSjis(entry.path().filename().wstring()), entry.path()));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    std::vector<std::string> Column(int column) const {
+        std::vector<std::string> cells;
+        for (int row = 0; row < list_->Count(); ++row) {
+            cells.push_back(SjisToUtf8(list_->Cell(row, column)));
+        }
+        return cells;
+    }
+    // The backup cells the list should show for each board's copy, "NotFound" for none.
+    static std::vector<std::string>
+    BackupCells(std::initializer_list<std::optional<std::pair<const Board*, int>>> copies) {
+        std::vector<std::string> cells;
+        for (const auto& copy : copies) {
+            cells.push_back(copy ? ShownAs(Time(*copy->first, copy->second)) : "NotFound");
+        }
+        return cells;
+    }
+    static std::vector<std::string> BackupCellsOfRun(int run) {
+        return BackupCells(
+            {{{&kNews, run}}, {{&kTech, run}}, {{&kHokkaido, run}}, {{&kTokyo, run}}});
+    }
+
+    // Waits for a box of the program and checks that it is a plain "Stashkit" box with `text`,
+    // then closes it.
+    void ExpectBox(const std::string& text, const std::function<void()>& whileOpen = {}) const {
+        const auto box = WaitForMessageBox(stashkit_.Id());
+        ASSERT_TRUE(box) << "no message box; expected " << SjisToUtf8(text);
+        EXPECT_SJIS_EQ(kAppTitle, box->caption);
+        EXPECT_SJIS_EQ(text, box->text);
+        EXPECT_EQ(std::vector<int>{IDOK}, box->buttons);
+        if (whileOpen) {
+            whileOpen();
+        }
+        ASSERT_TRUE(Answer(*box, IDOK));
+    }
+
+    // The boxes open once the program has handled everything sent to it so far: an About box
+    // asked for now comes after any box the earlier work opens. All are closed.
+    std::vector<std::string> BoxesWhenIdle() const {
+        PostCommand(main_, IDM_H_ABOUT);
+        std::vector<std::string> texts;
+        if (!WaitForMessageBox(stashkit_.Id(), kAboutCaption)) {
+            return {"(the About box did not come)"};
+        }
+        for (const auto& box : MessageBoxesOf(stashkit_.Id())) {
+            if (box.caption != kAboutCaption) {
+                texts.push_back(SjisToUtf8(box.text));
+            }
+            Answer(box, IDOK);
+        }
+        return texts;
+    }
+
+    // After every way out of a run its button is enabled again and holds the focus.
+    ::testing::AssertionResult ReadyWithFocus(int button) const {
+        HWND control = Control(main_, button);
+        if (PollUntil([&] { return IsWindowEnabled(control) && FocusOf(main_) == control; })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "button " << button << (IsWindowEnabled(control) ? " enabled" : " disabled")
+               << ", focus on control " << GetDlgCtrlID(FocusOf(main_));
+    }
+    bool Enabled(int button) const { return IsWindowEnabled(Control(main_, button)) != FALSE; }
+
+    // A real click on the row's check box: it ticks or unticks the row and puts the focus
+    // on the list.
+    void ClickCheckBox(const Board& board) const {
+        ASSERT_TRUE(BringToFront(main_));
+        const bool before = list_->Checked(board.index);
+        const auto box = list_->CheckBoxPoint(board.index);
+        ASSERT_TRUE(box);
+        ClickAt(list_->Handle(), *box);
+        ASSERT_TRUE(PollUntil([&] { return list_->Checked(board.index) != before; }));
+        ASSERT_EQ(list_->Handle(), FocusOf(main_));
+    }
+
+    // Sent, not posted: the command has run when this returns.
+    void Run(int command) const {
+        DWORD_PTR ignored = 0;
+        if (!SendMessageTimeoutW(main_, WM_COMMAND, MAKEWPARAM(command, 0), 0, SMTO_ABORTIFHUNG,
+                                 kCommandWait, &ignored)) {
+            const auto box = WaitForMessageBox(stashkit_.Id(), std::nullopt, 0);
+            FAIL() << "command " << command << " did not finish"
+                   << (box ? ": " + SjisToUtf8(box->text) : std::string());
+        }
+    }
+
+    Process stashkit_;
+    HWND main_ = nullptr;
+    std::optional<RemoteListView> list_;
+};
+
+TEST_F(E2eBackupRestore, ThreeBackupsShiftTheGenerationsAndTheColumnShowsTheChosenOne) {
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+
+    // A first run makes the store with all three generations; the copies keep their thread
+    // lists' bytes and times.
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+    EXPECT_EQ(std::vector<std::string>{}, Generation(2));
+    EXPECT_EQ(std::vector<std::string>{}, Generation(3));
+    EXPECT_SJIS_EQ("バックアップ (001)", list_->ColumnCaption(kBackupColumn));
+    EXPECT_EQ(BackupCellsOfRun(1), Column(kBackupColumn));
+
+    // The menu item runs the same; the tick it meets plays no part, the focus moves back.
+    WriteThreadLists(2);
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    PostCommand(main_, IDM_E_BACKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(CopiesOfRun(2), Generation(1));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+    EXPECT_EQ(std::vector<std::string>{}, Generation(3));
+    EXPECT_EQ(BackupCellsOfRun(2), Column(kBackupColumn));
+
+    Run(IDM_T_RESTSRC_002);
+    EXPECT_SJIS_EQ("バックアップ (002)", list_->ColumnCaption(kBackupColumn));
+    EXPECT_EQ(BackupCellsOfRun(1), Column(kBackupColumn));
+
+    // A thread list gone since the start: counted, reported, no completion message; the
+    // column shows 002 again, which now holds the second run.
+    WriteThreadLists(3);
+    fs::remove(ThreadListOf(kTokyo));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てをバックアップできませんでした。", 1, 4), [&] {
+        EXPECT_FALSE(Enabled(IDC_BTNBKUP)) << "enabled while its run reports";
+    }));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle());
+    EXPECT_EQ(Copies({{&kNews, 3}, {&kTech, 3}, {&kHokkaido, 3}}), Generation(1));
+    EXPECT_EQ(CopiesOfRun(2), Generation(2));
+    EXPECT_EQ(CopiesOfRun(1), Generation(3));
+    EXPECT_SJIS_EQ("バックアップ (002)", list_->ColumnCaption(kBackupColumn));
+    EXPECT_EQ(BackupCellsOfRun(2), Column(kBackupColumn));
+
+    Run(IDM_T_RESTSRC_001);
+    EXPECT_SJIS_EQ("バックアップ (001)", list_->ColumnCaption(kBackupColumn));
+    EXPECT_EQ(BackupCells({{{&kNews, 3}}, {{&kTech, 3}}, {{&kHokkaido, 3}}, std::nullopt}),
+              Column(kBackupColumn));
+}
+
+TEST_F(E2eBackupRestore, RestoreFrom002WritesBackTheTickedBoardsAndBackdatesTheirInfoFiles) {
+    WriteThreadLists(3);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 2),
+                       Bytes(*board, 2));
+        WriteDatedFile(BackupCopy(folder_, 2, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    // Line ends of every kind and a last line without one; a key with a blank before "="
+    // is another key. What each file holds afterwards.
+    struct Info {
+        const Board* board;
+        std::string before;
+        std::string after;
+    };
+    const std::vector<Info> infos{
+        {&kNews,
+         "[Info]\r\ndatetime=2004/02/29 10:00:00\r\nDateTime =2001/01/01 00:00:00\nCount=5\r"
+         "Name=ニュース",
+         "[Info]\r\nDateTime=2003/02/28 10:00:00\r\nDateTime =2001/01/01 00:00:00\r\nCount=5\r\n"
+         "Name=ニュース\r\n"},
+        {&kHokkaido, "タイトル=北海道\r\n\r\nDATETIME=2024/12/31 00:00:00\r\n",
+         "タイトル=北海道\r\n\r\nDateTime=2023/12/31 00:00:00\r\n"},
+    };
+    for (const Info& info : infos) {
+        WriteBytes(InfoFile(quillby_, ServerFolder(*info.board)), info.before);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("3"));
+    Run(IDM_F_GETBD);
+    const std::vector<std::string> timesShown = Column(kTimeColumn);
+    ASSERT_EQ(ShownAs(Time(kNews, 3)), timesShown[0]);
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kHokkaido));
+    Run(IDM_T_RESTSRC_002);
+
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNREST));
+
+    // The backup's bytes and time for the ticked boards; the others as they were.
+    EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+    EXPECT_EQ(Seen(kTech.folder, Bytes(kTech, 3), ShownAs(Time(kTech, 3))), ThreadListSeen(kTech));
+    EXPECT_EQ(Seen(kHokkaido.folder, Bytes(kHokkaido, 1), ShownAs(Time(kHokkaido, 1))),
+              ThreadListSeen(kHokkaido));
+    EXPECT_EQ(Seen(kTokyo.folder, Bytes(kTokyo, 3), ShownAs(Time(kTokyo, 3))),
+              ThreadListSeen(kTokyo));
+    for (const Info& info : infos) {
+        EXPECT_SJIS_EQ(info.after, ReadBytes(InfoFile(quillby_, ServerFolder(*info.board))));
+    }
+    EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kTech))));
+    EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kTokyo))));
+
+    // The list is not read again; nothing failed, so there is no log.
+    EXPECT_EQ(timesShown, Column(kTimeColumn));
+    EXPECT_FALSE(fs::exists(folder_.Path() / L"ErrorLog.txt"));
+}
+
+TEST_F(E2eBackupRestore, ARestoreMissingABackupFileReportsItAndWritesTheErrorLog) {
+    WriteThreadLists(3);
+    WriteDatedFile(BackupCopy(folder_, 2, kNews.backupName), Time(kNews, 1), Bytes(kNews, 1));
+    WriteDatedFile(BackupCopy(folder_, 2, kHokkaido.backupName), Time(kHokkaido, 1),
+                   Bytes(kHokkaido, 1));
+    // An earlier log, longer than the new one, is replaced as a whole.
+    const fs::path log = folder_.Path() / L"ErrorLog.txt";
+    WriteBytes(log, std::string(50, 'x') + "\r\n" + std::string(2000, 'y') + "\r\n");
+    // The log names the log folder without its trailing "\".
+    ASSERT_NO_FATAL_FAILURE(Start("1", quillby_.logDir + "\\"));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kHokkaido));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kTokyo));
+    Run(IDM_T_RESTSRC_002);
+
+    const SYSTEMTIME before = NowToTheSecond();
+    PostCommand(main_, IDM_E_RESTORE);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 3), [&] {
+        EXPECT_FALSE(Enabled(IDC_BTNREST)) << "enabled while its run reports";
+    }));
+    const SYSTEMTIME after = NowToTheSecond();
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNREST));
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle());
+
+    EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+    EXPECT_EQ(Seen(kHokkaido.folder, Bytes(kHokkaido, 1), ShownAs(Time(kHokkaido, 1))),
+              ThreadListSeen(kHokkaido));
+    EXPECT_EQ(Seen(kTokyo.folder, Bytes(kTokyo, 3), ShownAs(Time(kTokyo, 3))),
+              ThreadListSeen(kTokyo));
+    EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kTokyo))));
+
+    ASSERT_TRUE(fs::exists(log));
+    std::vector<std::string> lines = SplitCrLf(ReadBytes(log));
+    ASSERT_FALSE(lines.empty());
+    // Line 1 ends with the time the run began, as the list shows times.
+    const std::string heading = "Stashkit  Version 1.01    ";
+    ASSERT_TRUE(lines[0].starts_with(heading)) << SjisToUtf8(lines[0]);
+    const std::string stamp = lines[0].substr(heading.size());
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    const int fields = std::sscanf(stamp.c_str(), "%4u/%2u/%2u %2u:%2u:%2u", &year, &month, &day,
+                                   &hour, &minute, &second);
+    ASSERT_TRUE(fields == 3 || fields == 6) << stamp;
+    const SYSTEMTIME logged =
+        LocalTime(static_cast<WORD>(year), static_cast<WORD>(month), static_cast<WORD>(day),
+                  static_cast<WORD>(hour), static_cast<WORD>(minute), static_cast<WORD>(second));
+    EXPECT_EQ(ShownAs(logged), stamp);
+    EXPECT_LE(Ticks(before), Ticks(logged)) << stamp << " before " << ShownAs(before);
+    EXPECT_LE(Ticks(logged), Ticks(after)) << stamp << " after " << ShownAs(after);
+
+    lines.erase(lines.begin());
+    const std::vector<std::string> rest{
+        "",
+        "  Source： " + ToSjis(folder_.Folder()) + "\\backup\\002\\",
+        "  Target： " + quillby_.logDir,
+        std::string(40, '_'),
+        "",
+        "",
+        "NotFound\t" + kTokyo.name + "\t" + kTokyo.backupName,
+        "",
+        "エラー：1\t成功：2\t\t総数：3",
+    };
+    const auto utf8 = [](const std::vector<std::string>& sjis) {
+        std::vector<std::string> out;
+        for (const auto& line : sjis) {
+            out.push_back(SjisToUtf8(line));
+        }
+        return out;
+    };
+    EXPECT_EQ(utf8(rest), utf8(lines));
+}
+
+} // namespace
+} // namespace e2e
