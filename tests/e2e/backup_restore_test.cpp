@@ -1,5 +1,6 @@
 #include "tests/e2e/driver/list_view.hpp"
 #include "tests/e2e/driver/real_input.hpp"
+#include "tests/e2e/driver/screenshot.hpp"
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/quillby_boards.hpp"
 
@@ -311,6 +312,40 @@ TEST_F(E2eBackupRestore, ThreeBackupsShiftTheGenerationsAndTheColumnShowsTheChos
     EXPECT_SJIS_EQ("バックアップ (001)", list_->ColumnCaption(kBackupColumn));
     EXPECT_EQ(BackupCells({{{&kNews, 3}}, {{&kTech, 3}}, {{&kHokkaido, 3}}, std::nullopt}),
               Column(kBackupColumn));
+    SaveScreenshot(main_, StashkitExe().parent_path() / L"e2e-screenshots" /
+                              L"backup-column-after-three-runs.bmp");
+}
+
+TEST_F(E2eBackupRestore, AnOldestGenerationThatKeepsOtherFilesStopsTheRunUntilEmptied) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    WriteDatedFile(BackupCopy(folder_, 3, kNews.backupName), Time(kNews, 0), Bytes(kNews, 0));
+    WriteBytes(BackupCopy(folder_, 3, "notes.doc"), "kept");
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+
+    // The shell deletes the oldest text files only; the folder then cannot go, and the
+    // newer generations stay where they are.
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectBox(ToSjis(folder_.Folder()) + "\\backup\\003 を空にして下さい。"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle());
+    EXPECT_EQ(std::vector<std::string>{Seen("notes.doc", BackupCopy(folder_, 3, "notes.doc"))},
+              Generation(3));
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+    EXPECT_EQ(std::vector<std::string>{"(no folder)"}, Generation(2));
+    EXPECT_EQ(std::vector<std::string>(4, ""), Column(kBackupColumn)) << "not refreshed";
+
+    // Emptied by the user, the next run shifts; the missing 002 counts as an empty one.
+    fs::remove(BackupCopy(folder_, 3, "notes.doc"));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_EQ(CopiesOfRun(2), Generation(1));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+    EXPECT_EQ(std::vector<std::string>{}, Generation(3));
 }
 
 TEST_F(E2eBackupRestore, RestoreFrom002WritesBackTheTickedBoardsAndBackdatesTheirInfoFiles) {
