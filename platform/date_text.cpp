@@ -69,7 +69,7 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
     Reader reader(text);
     reader.Blanks();
 
-    // The three fields of the date in the user's order; the year is the one of four digits.
+    // The three fields of the date, in the user's order.
     std::array<int, 3> fields{};
     std::array<int, 3> digits{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -138,7 +138,7 @@ std::string FixedDateTimeText(const DateTime& value, DateFormats& formats) {
     const std::string dateSeparator = formats.DateSeparator();
     const std::string timeSeparator = formats.TimeSeparator();
     char year[8];
-    char twoDigits[6][4];
+    char twoDigits[5][4];
     std::snprintf(year, sizeof year, "%04d", value.Year);
     const int parts[] = {value.Month, value.Day, value.Hour, value.Minute, value.Second};
     for (std::size_t i = 0; i < 5; ++i) {
