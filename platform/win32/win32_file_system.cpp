@@ -241,11 +241,15 @@ PackedTime Win32FileSystem::LastWriteTime(const std::string& path) {
 }
 
 SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
+    const std::wstring source = ToWide(from);
     const std::wstring target = ToWide(to);
-    if (IsProtected(target)) {
-        return ERROR_ACCESS_DENIED;
-    }
-    return CopyOnto(ToWide(from), target);
+    // The target is looked at only after a refusal: under Wine a name that is not there costs
+    // a scan of its folder, which a backup of thousands of boards would pay for every file.
+    return RetryWhileBusy(
+        [&] { return ResultOf(CopyFileW(source.c_str(), target.c_str(), FALSE)); },
+        [&](DWORD error) {
+            return IsHeldByOthers(error) && !(error == ERROR_ACCESS_DENIED && IsProtected(target));
+        });
 }
 
 SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {

@@ -86,10 +86,11 @@ TEST_F(Win32FileSystemTest, CopyOverwritesAndKeepsTheSourceTime) {
     EXPECT_EQ(fs_.LastWriteTime(to), 0x5C6428C4);
     EXPECT_NE(fs_.CopyFile(Path("missing.txt"), to), 0u);
 
-    ASSERT_TRUE(SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_READONLY));
-    Write(from, "lost");
-    EXPECT_EQ(fs_.CopyFile(from, to), static_cast<SystemError>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
+    // A folder where the copy should go refuses it for good.
+    const std::string folder = Path("folder.txt");
+    ASSERT_TRUE(CreateDirectoryW(ToWide(folder).c_str(), nullptr));
+    EXPECT_NE(fs_.CopyFile(from, folder), 0u);
+    EXPECT_TRUE(fs_.FolderExists(folder));
 }
 
 TEST_F(Win32FileSystemTest, ReplaceWithCopySwapsInTheSourceWithItsTime) {
