@@ -32,8 +32,7 @@ void ErrorLog::AddWriteError(const std::string& boardName, const std::string& ta
     AddLine("WriteErr", boardName, belowLogFolder);
 }
 
-void ErrorLog::AddLine(const char* marker, const std::string& boardName,
-                       const std::string& path) {
+void ErrorLog::AddLine(const char* marker, const std::string& boardName, const std::string& path) {
     text_ += marker;
     text_ += '\t';
     text_ += boardName;

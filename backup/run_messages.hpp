@@ -6,7 +6,8 @@
 namespace stashkit {
 
 inline constexpr const char* kCannotDeleteTextFiles = "Can't delete textfiles.";
-inline constexpr const char* kNoTickedRow = "チェックが入っていません。\r\n書き戻し作業を中止します。";
+inline constexpr const char* kNoTickedRow =
+    "チェックが入っていません。\r\n書き戻し作業を中止します。";
 inline constexpr const char* kInfoKeyCount = "エラー：inf内のDateTimeキーが一つではありません。";
 inline constexpr const char* kBackupDone = "バックアップ完了";
 inline constexpr const char* kRestoreDone = "書き戻し完了";
