@@ -27,7 +27,7 @@ void ErrorLog::AddNotFound(const std::string& boardName, const std::string& back
 void ErrorLog::AddWriteError(const std::string& boardName, const std::string& targetPath) {
     std::string belowLogFolder = targetPath;
     if (targetPath.compare(0, logFolderPrefix_.size(), logFolderPrefix_) == 0) {
-        belowLogFolder = "\\" + targetPath.substr(logFolderPrefix_.size());
+        belowLogFolder.replace(0, logFolderPrefix_.size(), 1, '\\');
     }
     AddLine("WriteErr", boardName, belowLogFolder);
 }

@@ -26,12 +26,13 @@ int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
         }
         const std::optional<std::string> name = BackupFileName(row);
         const std::optional<std::string> target = ThreadListPath(row, hostLogDir);
-        if (!name || !target || !ports.files.FileExists(JoinPath(sourceFolder, *name))) {
+        const std::string backup = name ? JoinPath(sourceFolder, *name) : std::string();
+        if (!target || backup.empty() || !ports.files.FileExists(backup)) {
             ++errors;
             log.AddNotFound(row.Name, name.value_or(std::string()));
             continue;
         }
-        if (ports.files.ReplaceWithCopy(JoinPath(sourceFolder, *name), *target) != 0) {
+        if (ports.files.ReplaceWithCopy(backup, *target) != 0) {
             ++errors;
             log.AddWriteError(row.Name, *target);
             continue;

@@ -116,9 +116,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        // Without its reference file Quillby's last end stays unjudged, so the start-up timer
-        // runs no backup of its own.
-        fs::remove(quillby_.root / L"config" / L"ngword.bak");
+        LeaveHostEndUnjudged(quillby_);
         WriteCatalogue(quillby_, "2ch",
                        {Line2ch(kNews.name, kNews.server, kNews.folder),
                         Line2ch(kTech.name, kTech.server, kTech.folder)});

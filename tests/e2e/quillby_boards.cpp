@@ -91,6 +91,10 @@ void WriteDatedFile(const fs::path& file, const SYSTEMTIME& local, const std::st
     }
 }
 
+void LeaveHostEndUnjudged(const QuillbyFolder& quillby) {
+    std::filesystem::remove(quillby.root / L"config" / L"ngword.bak");
+}
+
 std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {
     return "2ch\t1\t" + name + "\t0\t0\t1\thttp:\t" + server + "\t" + folder + "\t0\t0\t-";
 }

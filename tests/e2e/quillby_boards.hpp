@@ -27,6 +27,10 @@ std::string LastWriteShown(const std::filesystem::path& file);
 void WriteDatedFile(const std::filesystem::path& file, const SYSTEMTIME& local,
                     const std::string& bytes = "1700000000.dat<>test (1)\n");
 
+// Removes Quillby's reference file, so that its last end stays unjudged and Stashkit's
+// start-up timer does nothing of its own: the list and the store stay as each test makes them.
+void LeaveHostEndUnjudged(const QuillbyFolder& quillby);
+
 // One line of config\board.2ch: 12 fields, name, server and folder at 2, 7 and 8.
 std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder);
 // One line of config\board.machi with 16 fields: the board lies in server\folder\sub.

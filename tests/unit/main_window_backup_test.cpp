@@ -1,11 +1,7 @@
 // The backup and restore commands of the main window, over an in-memory Quillby and store.
 
-#include "app/main_window.hpp"
-
 #include "resources/resource_ids.h"
-#include "tests/support/fake_clock.hpp"
-#include "tests/support/fakes.hpp"
-#include "tests/support/memory_file_system.hpp"
+#include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
 #include <gtest/gtest.h>
@@ -21,24 +17,11 @@ const std::string kConfig = "C:\\Quillby\\config\\";
 const std::string kLog = "C:\\Quillby\\log\\";
 constexpr SystemError kAccessDenied = 5;
 
-std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {
-    return "0\t1\t" + name + "\t3\t4\t5\t6\t" + server + "\t" + folder + "\t9\t10\t11\r\n";
-}
-
 const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
 const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
 
-// A window over an in-memory Quillby; a plain class so that a table can make one per case.
-struct BackupWorld {
-    RecordingMainView view;
-    ScriptedMessageBoxes boxes;
-    MemoryFileSystem files;
-    FakeProcess process;
-    FakeShell shell;
-    ScriptedFolderDialog dialog;
-    FixedClock clock; // 2026-12-17 09:05:08
-    FakeDateFormats dateFormats;
-    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+// A window over an in-memory Quillby and store; a table makes one per case.
+struct BackupWorld : MainWindowRig {
 
     void Start(const std::string& catalogue, int report = 9, const std::string& machi = "") {
         files.AddFile(kProgram + "Stashkit.ini",

@@ -1,11 +1,7 @@
 // The main window's board list commands, with the recording view and an in-memory Quillby.
 
-#include "app/main_window.hpp"
-
 #include "resources/resource_ids.h"
-#include "tests/support/fake_clock.hpp"
-#include "tests/support/fakes.hpp"
-#include "tests/support/memory_file_system.hpp"
+#include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
 #include <gtest/gtest.h>
@@ -20,26 +16,11 @@ const std::string kStore = "C:\\Tools\\Stashkit\\backup\\";
 const std::string kConfig = "C:\\Quillby\\config\\";
 const std::string kLog = "C:\\Quillby\\log\\";
 
-// A "2ch" catalogue line: twelve Tab-separated fields with the name, server and folder at
-// positions 2, 7 and 8.
-std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {
-    return "0\t1\t" + name + "\t3\t4\t5\t6\t" + server + "\t" + folder + "\t9\t10\t11\r\n";
-}
-
 const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
 const PackedTime kEarly = Packed(2026, 12, 17, 6, 0, 0);
 const PackedTime kLastWeek = Packed(2026, 12, 10, 12, 0, 0);
 
-struct MainWindowBoardsTest : ::testing::Test {
-    RecordingMainView view;
-    ScriptedMessageBoxes boxes;
-    MemoryFileSystem files;
-    FakeProcess process;
-    FakeShell shell;
-    ScriptedFolderDialog dialog;
-    FixedClock clock; // 2026-12-17 09:05:08
-    FakeDateFormats dateFormats;
-    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+struct MainWindowBoardsTest : ::testing::Test, MainWindowRig {
 
     MainWindowBoardsTest() {
         files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"

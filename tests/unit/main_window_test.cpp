@@ -1,9 +1,5 @@
-#include "app/main_window.hpp"
-
 #include "resources/resource_ids.h"
-#include "tests/support/fake_clock.hpp"
-#include "tests/support/fakes.hpp"
-#include "tests/support/memory_file_system.hpp"
+#include "tests/support/main_window_rig.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +10,7 @@ using namespace stashkit::testing;
 
 const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
 
-struct MainWindowTest : ::testing::Test {
-    RecordingMainView view;
-    ScriptedMessageBoxes boxes;
-    MemoryFileSystem files;
-    FakeProcess process;
-    FakeShell shell;
-    ScriptedFolderDialog dialog;
-    FixedClock clock;
-    FakeDateFormats dateFormats;
-    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+struct MainWindowTest : ::testing::Test, MainWindowRig {
 
     void StartWith(const std::string& ini) {
         files.AddFile(kIni, ini);

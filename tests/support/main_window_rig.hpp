@@ -1,0 +1,34 @@
+#pragma once
+// The main window's logic wired to the fakes: a recording view, scripted boxes and dialog, an
+// in-memory file system, a program at C:\Tools\Stashkit and a clock at 2026-12-17 09:05:08.
+
+#include "app/main_window.hpp"
+#include "tests/support/fake_clock.hpp"
+#include "tests/support/fakes.hpp"
+#include "tests/support/memory_file_system.hpp"
+
+#include <string>
+
+namespace stashkit::testing {
+
+// A plain class, so that a test fixture can derive from it and a table can make one per case.
+struct MainWindowRig {
+    RecordingMainView view;
+    ScriptedMessageBoxes boxes;
+    MemoryFileSystem files;
+    FakeProcess process;
+    FakeShell shell;
+    ScriptedFolderDialog dialog;
+    FixedClock clock;
+    FakeDateFormats dateFormats;
+    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+};
+
+// A line of the "2ch" catalogue: twelve Tab-separated fields with the name, server and folder
+// at positions 2, 7 and 8, ended by CR LF.
+inline std::string Line2ch(const std::string& name, const std::string& server,
+                           const std::string& folder) {
+    return "0\t1\t" + name + "\t3\t4\t5\t6\t" + server + "\t" + folder + "\t9\t10\t11\r\n";
+}
+
+} // namespace stashkit::testing
