@@ -42,7 +42,6 @@ constexpr std::array<ReportItem, 5> kReportItems{{
     {IDM_T_REPORT_NONE, ReportLevel::ReportNone},
 }};
 
-constexpr int kTimerStep = 200; // ms per tick of Timer1
 constexpr int kVirtualKeyA = 0x41;
 
 const char* const kAboutCredits = "Quillby のスレッド一覧を守るバックアップツール\r\n"
@@ -57,26 +56,6 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
       dateFormats_(ports.dateFormats),
       settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())) {}
 
-template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
-    bool done = false;
-    std::string failure;
-    try {
-        handler();
-        done = true;
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    // What the handler did before a failure stays, and the list shows it behind the error box.
-    if (rowsChanged_) {
-        rowsChanged_ = false;
-        view_.ShowRows(rows_);
-    }
-    if (!done) {
-        ShowErrorReport(boxes_, failure);
-    }
-    return done;
-}
-
 void MainWindow::FormCreate() {
     Guarded([this] {
         view_.LoadAppIcon();
@@ -89,6 +68,8 @@ void MainWindow::FormCreate() {
             keepSettingsFileAtClose_ = true;
         }
         LoadSettings();
+        DetectHostEnd();
+        EmphasizeButtons();
     });
 }
 
@@ -138,30 +119,25 @@ bool MainWindow::FormClose() {
     return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
 }
 
-void MainWindow::Timer1Timer() {
-    Guarded([this] {
-        if (startCounter_ <= settings_.StartDelay * kTimerStep) {
-            startCounter_ += kTimerStep;
-            return;
-        }
-        view_.SetTimerEnabled(false);
-    });
-}
-
 void MainWindow::OnCommand(int commandId) {
     Guarded([this, commandId] {
         switch (commandId) {
         case IDM_F_GETBD:
-            Reload();
-            return;
         case IDM_F_SORTFORRESTORE:
-            // The command may still arrive while its item is disabled (a key, a posted message).
-            if (sortForRestoreEnabled_) {
+        case IDM_H_VIEWALLBOARD:
+            // A posted command or a key may arrive while a message box of a restore is open:
+            // the list must not be rebuilt under the run that walks it.
+            if (running_) {
+                return;
+            }
+            if (commandId == IDM_F_GETBD) {
+                Reload();
+            } else if (commandId == IDM_H_VIEWALLBOARD) {
+                ViewAllBoards();
+            } else if (sortForRestoreEnabled_) {
+                // It may still arrive while its item is disabled (a key, a posted message).
                 SortForRestore();
             }
-            return;
-        case IDM_H_VIEWALLBOARD:
-            ViewAllBoards();
             return;
         case IDM_E_BACKUP:
             BackupCommand();
@@ -190,6 +166,9 @@ void MainWindow::OnCommand(int commandId) {
             return;
         case IDM_T_SETDIR:
             folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
+            return;
+        case IDM_H_QUIL:
+            StartHost(); // a failure is reported; Stashkit stays open either way
             return;
         case IDM_H_ABOUT:
             ShowAboutBox();

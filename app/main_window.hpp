@@ -14,6 +14,7 @@
 #include "settings/settings.hpp"
 #include "settings/settings_file.hpp"
 
+#include <exception>
 #include <random>
 #include <string>
 
@@ -49,6 +50,8 @@ public:
     void OnCommand(int commandId);
     void OnMenuOpen(MainPopup popup);
     void Timer1Timer();
+    // A double click on the window's free area.
+    void FormDblClick();
     // The user ticked or unticked a row in the list.
     void OnRowChecked(std::size_t row, bool checked);
     void ListView1KeyUp(int virtualKey, ShiftState shift);
@@ -63,6 +66,8 @@ private:
     template <class Handler> bool Guarded(Handler&& handler);
 
     void LoadSettings();
+    void DetectHostEnd();
+    void EmphasizeButtons();
     void SelectAgeView(int itemId);
     void ToggleSwitch(int itemId);
     void ShowAboutBox();
@@ -73,6 +78,11 @@ private:
     void RestoreCommand();
     bool RunBackup();
     bool RunRestore();
+
+    // Quillby (main_window_host.cpp). StartHost reports a failure itself.
+    void AutoBackupAndLaunch();
+    bool StartHost();
+    void RefreshThreadListTimes();
 
     // The board list (main_window_boards.cpp).
     void TouchRows();
@@ -95,7 +105,7 @@ private:
     MessageBoxes& boxes_;
     Process& process_;
     FileSystem& files_;
-    [[maybe_unused]] Shell& shell_;
+    Shell& shell_;
     FolderDialogLauncher& folderDialog_;
     Clock& clock_;
     DateFormats& dateFormats_;
@@ -115,5 +125,25 @@ private:
     bool keepSettingsFileAtClose_ = false;
     std::mt19937 random_;
 };
+
+template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
+    bool done = false;
+    std::string failure;
+    try {
+        handler();
+        done = true;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    // What the handler did before a failure stays, and the list shows it behind the error box.
+    if (rowsChanged_) {
+        rowsChanged_ = false;
+        view_.ShowRows(rows_);
+    }
+    if (!done) {
+        ShowErrorReport(boxes_, failure);
+    }
+    return done;
+}
 
 } // namespace stashkit

@@ -49,7 +49,9 @@ void DropBoardsWithoutThreadList(BoardRows& rows, FileSystem& files,
                                  const std::string& hostLogDir) {
     EraseRows(rows, [&](const BoardRow& row) {
         const std::optional<std::string> path = ThreadListPath(row, hostLogDir);
-        return !path || !files.FileExists(*path);
+        // The same test as the reload's: a file whose time no packed date can hold counts
+        // as no thread list there, so it must here too.
+        return !path || files.LastWriteTime(*path) == kNoFile;
     });
 }
 

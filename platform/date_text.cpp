@@ -83,7 +83,10 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
         fields[i] = *number;
     }
     DateTime value;
-    switch (formats.Order()) {
+    // A first field of more than two digits is a year, whatever the user's order: the form
+    // that FixedDateTimeText writes must read back on every system.
+    const DateOrder order = digits[0] > 2 ? DateOrder::YearMonthDay : formats.Order();
+    switch (order) {
     case DateOrder::YearMonthDay:
         value.Year = FullYear(fields[0], digits[0]);
         value.Month = fields[1];

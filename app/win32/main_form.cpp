@@ -181,6 +181,11 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         OnCommand(wParam, lParam);
         return 0;
+    case WM_LBUTTONDBLCLK:
+        // Only the form's free area: the list, the buttons and the labels take their own
+        // clicks.
+        logic_->FormDblClick();
+        return 0;
     case WM_INITMENUPOPUP:
         if (HIWORD(lParam) == FALSE) { // not the system menu
             OnMenuPopup(reinterpret_cast<HMENU>(wParam));
@@ -300,6 +305,13 @@ WindowPos MainForm::Position() {
         placement.length = sizeof(placement);
         GetWindowPlacement(window_, &placement);
         frame = placement.rcNormalPosition;
+        // The normal place is given in work-area coordinates; the settings hold screen ones.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            OffsetRect(&frame, monitor.rcWork.left - monitor.rcMonitor.left,
+                       monitor.rcWork.top - monitor.rcMonitor.top);
+        }
     } else {
         GetWindowRect(window_, &frame);
     }

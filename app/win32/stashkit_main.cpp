@@ -61,6 +61,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         if (form.Create(logic)) {
             folderDialog.SetMainWindow(form.Handle());
             files.SetOwnerWindow(form.Handle()); // of the shell's file operations
+            shell.SetOwnerWindow(form.Handle());
             form.Open(showCommand);
             exitCode = RunMessageLoop(
                 form.Handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));

@@ -40,7 +40,10 @@ MsgResult ResultOf(int pressed) {
 MsgResult Win32MessageBoxes::Show(const std::string& text, const std::string& caption,
                                   MsgButtons buttons, MsgIcon icon) {
     const UINT style = (buttons == MsgButtons::YesNo ? MB_YESNO : MB_OK) | IconStyle(icon);
-    return ResultOf(MessageBoxW(owner_, ToWide(text).c_str(), ToWide(caption).c_str(), style));
+    // A box of the start-up, before the main window shows, stands on its own with a taskbar
+    // button of its own; a hidden owner would leave it none.
+    HWND owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
+    return ResultOf(MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), style));
 }
 
 } // namespace stashkit

@@ -55,10 +55,25 @@ bool Win32Process::SetCurrentFolder(const std::string& folder) {
 
 long Win32Shell::Open(const std::string& verb, const std::string& file,
                       const std::string& parameters, const std::string& folder, int show) {
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, ToWide(verb).c_str(), ToWide(file).c_str(),
-                      ToWide(parameters).c_str(), ToWide(folder).c_str(), show);
-    return static_cast<long>(reinterpret_cast<INT_PTR>(result));
+    const std::wstring wideVerb = ToWide(verb);
+    const std::wstring wideFile = ToWide(file);
+    const std::wstring wideParameters = ToWide(parameters);
+    const std::wstring wideFolder = ToWide(folder);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    // The caller reports a failure with the shell's code, so the shell shows no box of its
+    // own; and the start is complete before the call returns, as the caller may end at once.
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.hwnd = owner_;
+    info.lpVerb = wideVerb.c_str();
+    info.lpFile = wideFile.c_str();
+    // Empty means none: no parameters, and the current folder as the working folder.
+    info.lpParameters = wideParameters.empty() ? nullptr : wideParameters.c_str();
+    info.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
+    info.nShow = show;
+    ShellExecuteExW(&info);
+    // ShellExecute's result, which the shell also leaves here: above 32 on success.
+    return static_cast<long>(reinterpret_cast<INT_PTR>(info.hInstApp));
 }
 
 } // namespace stashkit

@@ -48,7 +48,10 @@ bool FolderSettingsForm::ShowModal(HINSTANCE instance, HWND owner, const wchar_t
     owner_ = owner;
     caption_ = caption;
     placement_ = placement;
-    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_FOLDER_SETTINGS), owner,
+    // While the main window is still hidden (start-up) the dialog stands on its own, with a
+    // taskbar button of its own, so that it cannot get lost behind other windows.
+    HWND parent = owner != nullptr && IsWindowVisible(owner) ? owner : nullptr;
+    const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_FOLDER_SETTINGS), parent,
                                            DialogProc, reinterpret_cast<LPARAM>(this));
     return result == IDOK;
 }

@@ -89,6 +89,12 @@ TEST(InfoFileTest, ReadsAndWritesInTheUsersForm) {
     EXPECT_EQ(FixedDateTimeText({2003, 2, 8, 7, 5, 9}, formats), "2003.02.08 07-05-09");
     formats.order = DateOrder::MonthDayYear;
     EXPECT_EQ(ParseDateTimeText("2.29.2004 10-05-00", formats), expected);
+    // What is written reads back in every order.
+    for (DateOrder order : {DateOrder::DayMonthYear, DateOrder::MonthDayYear}) {
+        formats.order = order;
+        EXPECT_EQ(ParseDateTimeText("2003.02.08 07-05-09", formats),
+                  (DateTime{2003, 2, 8, 7, 5, 9}));
+    }
 }
 
 TEST(InfoFileTest, FileFailuresRaiseTheirTextsAndTheKeyCountShowsItsMessage) {

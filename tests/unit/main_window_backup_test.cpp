@@ -29,6 +29,7 @@ struct BackupWorld : MainWindowRig {
                       "[Exe]\r\nFilter=all\r\nReport=" +
                           std::to_string(report) + "\r\n");
         files.AddFile(kConfig + "board.machi", machi);
+        files.AddFile(kConfig + "ngword.bak", ""); // no candidate is later: "err"
         files.AddFile(kConfig + "board.2ch", catalogue);
         window.FormCreate();
         window.FormShow();

@@ -26,6 +26,7 @@ struct MainWindowBoardsTest : ::testing::Test, MainWindowRig {
         files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"
                             "[Exe]\r\nFilter=all\r\n");
         files.AddFile(kConfig + "board.machi", "");
+        files.AddFile(kConfig + "ngword.bak", ""); // no candidate is later: "err"
     }
 
     void Catalogue(const std::string& lines) { files.AddFile(kConfig + "board.2ch", lines); }

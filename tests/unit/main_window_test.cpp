@@ -1,5 +1,6 @@
 #include "resources/resource_ids.h"
 #include "tests/support/main_window_rig.hpp"
+#include "tests/support/packed_time.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ using namespace stashkit::testing;
 const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
 
 struct MainWindowTest : ::testing::Test, MainWindowRig {
+    // Quillby where the settings file places it by default, its last end judged without a box.
+    MainWindowTest() { files.AddFile("C:\\Program Files\\Quillby\\config\\ngword.bak", ""); }
 
     void StartWith(const std::string& ini) {
         files.AddFile(kIni, ini);
@@ -18,8 +21,16 @@ struct MainWindowTest : ::testing::Test, MainWindowRig {
     }
 };
 
-TEST_F(MainWindowTest, FirstStartCreatesLoadsAndSelectsTheCreationView) {
+TEST_F(MainWindowTest, FirstStartCreatesLoadsThenJudgesFromTheFolderChosenThere) {
+    files.AddFile("C:\\Quillby\\config\\ngword.bak", "", Packed(2026, 12, 16, 20, 0, 0));
+    files.AddFile("C:\\Quillby\\config\\qlb.fav", "", Packed(2026, 12, 16, 23, 0, 0));
+    dialog.user = [](Settings& settings) {
+        settings.HostExePath = "C:\\Quillby\\Qlb.exe";
+        return true;
+    };
     window.FormCreate();
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"始めに､フォルダ設定を行ってください."}));
+    EXPECT_EQ(window.HostEndStatus(), "ok");
     EXPECT_TRUE(view.iconLoaded);
     EXPECT_EQ(view.caption, "Stashkit  1.01");
     ASSERT_EQ(dialog.calls.size(), 1U);

@@ -1,0 +1,134 @@
+// The main window's link to Quillby: how Quillby's last run ended, the one-shot action of the
+// start-up timer, and starting Quillby.
+
+#include "app/main_window.hpp"
+
+#include "app/host_end.hpp"
+#include "app/host_launch.hpp"
+#include "backup/run_messages.hpp"
+#include "boards/board_list.hpp"
+#include "platform/sjis_path.hpp"
+
+namespace stashkit {
+
+namespace {
+
+constexpr int kTimerStep = 200; // ms per tick of Timer1
+
+} // namespace
+
+void MainWindow::DetectHostEnd() {
+    HostEnd end = HostEnd::Undecided;
+    bool judge = true;
+    if (!files_.FolderExists(HostConfigFolder(settings_.HostExePath))) {
+        judge = boxes_.Show(kConfigFolderQuestion, kAppTitle, MsgButtons::YesNo,
+                            MsgIcon::None) == MsgResult::Yes;
+        if (judge) {
+            folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
+        }
+    }
+    if (judge) {
+        // OK in the dialog may have named another program file.
+        const std::string config = HostConfigFolder(settings_.HostExePath);
+        if (!files_.FileExists(JoinPath(config, kReferenceFileName))) {
+            ShowPlainMessage(boxes_, kNoReferenceFileMessage);
+        } else {
+            end = CompareEndFiles(files_, config);
+            if (StartedByHostSwitch(process_.Arguments())) {
+                end = HostEnd::StartedByHost;
+            }
+        }
+    }
+    // Every path ends here; the lookups use whole paths, so the current folder stays as it was.
+    const HostEndFace face = FaceOf(end);
+    hostEndStatus_ = face.status;
+    view_.SetStatusMark(face.mark, face.color);
+    if (end == HostEnd::StartedByHost) {
+        startCounter_ = kStartedByHostCounter;
+    }
+}
+
+void MainWindow::EmphasizeButtons() {
+    if (hostEndStatus_ == "ok") {
+        view_.SetButtonBold(MainButton::Backup, true);
+    } else if (hostEndStatus_ == "err") {
+        view_.SetButtonBold(MainButton::Restore, true);
+    }
+}
+
+void MainWindow::Timer1Timer() {
+    Guarded([this] {
+        // A backup or restore whose message box is open holds the action back until it ends:
+        // the action would rebuild the rows the run is walking.
+        if (running_) {
+            return;
+        }
+        if (startCounter_ <= settings_.StartDelay * kTimerStep) {
+            startCounter_ += kTimerStep;
+            return;
+        }
+        // Off before anything else, so that the action cannot start again while its own
+        // message boxes are open.
+        view_.SetTimerEnabled(false);
+        if (hostEndStatus_ == "ok") {
+            RefreshThreadListTimes();
+            if (settings_.AutoBackup) {
+                AutoBackupAndLaunch();
+            }
+        } else if (hostEndStatus_ == "err") {
+            SortForRestore();
+        } else if (hostEndStatus_ == "ql") {
+            if (RunBackup()) {
+                if (settings_.Report >= ReportLevel::ReportQuilOnly) {
+                    ShowPlainMessage(boxes_, kBackupDone);
+                }
+                view_.Close();
+            } else {
+                RefreshThreadListTimes();
+            }
+        }
+    });
+}
+
+void MainWindow::AutoBackupAndLaunch() {
+    if (!RunBackup()) {
+        return;
+    }
+    if (settings_.Report >= ReportLevel::ReportAutoBuOnly) {
+        ShowPlainMessage(boxes_, kBackupDone);
+    }
+    if (!settings_.LaunchHost || !StartHost()) {
+        return;
+    }
+    if (!settings_.ConfirmExit ||
+        boxes_.Show(kExitQuestion, kExitQuestionCaption, MsgButtons::YesNo, MsgIcon::None) ==
+            MsgResult::Yes) {
+        view_.Close();
+    }
+}
+
+bool MainWindow::StartHost() {
+    // No parameters and no working folder: Quillby starts in Stashkit's current folder.
+    const long result = shell_.Open(kHostOpenVerb, settings_.HostExePath, "", "", kShow);
+    if (result > 32) {
+        return true;
+    }
+    ShowPlainMessage(boxes_, StartHostFailureMessage(result));
+    return false;
+}
+
+void MainWindow::FormDblClick() {
+    Guarded([this] {
+        // A double click calls off a start-up action that has not come yet.
+        view_.SetTimerEnabled(false);
+        RefreshThreadListTimes();
+    });
+}
+
+void MainWindow::RefreshThreadListTimes() {
+    TouchRows();
+    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
+    ShowTimesAsText(rows_, dateFormats_);
+}
+
+} // namespace stashkit

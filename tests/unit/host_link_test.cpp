@@ -1,0 +1,477 @@
+// The main window and Quillby: how its last end is judged, the one-shot action of the start-up
+// timer, starting Quillby, and the double click.
+
+#include "resources/resource_ids.h"
+#include "tests/support/main_window_rig.hpp"
+#include "tests/support/packed_time.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+const std::string kProgram = "C:\\Tools\\Stashkit\\";
+const std::string kStore = kProgram + "backup\\";
+const std::string kConfig = "C:\\Quillby\\config\\";
+const std::string kLog = "C:\\Quillby\\log\\";
+const std::string kExe = "C:\\Quillby\\Qlb.exe";
+
+const PackedTime kReference = Packed(2026, 12, 16, 20, 0, 0); // ngword.bak
+const PackedTime kLater = Packed(2026, 12, 16, 20, 0, 2);
+const PackedTime kEarlier = Packed(2026, 12, 16, 19, 59, 58);
+const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
+const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
+
+const std::string kConfigQuestion = "Quilの正常終了/異常終了を判断できませんでした。\r\n"
+                                    "「フォルダ設定→Quillbyの実行ファイル(&E)」\r\n"
+                                    " が正しくない可能性があります。\r\n\r\n"
+                                    "今すぐ再設定しますか?";
+
+// What the settings file holds.
+struct Options {
+    std::string autoKeys = "AutoBup=0\r\nExecQuil=0\r\nConfirm=0\r\n";
+    int report = 9;
+    int delay = 1;
+    std::string exe = kExe;
+};
+
+// A window over an in-memory Quillby with two boards; a table makes one per case.
+struct HostWorld : MainWindowRig {
+
+    HostWorld() {
+        files.AddFile(kConfig + "board.2ch", Line2ch("News", "s1", "news") +
+                                                 Line2ch("Cook", "s2", "cook"));
+        files.AddFile(kConfig + "board.machi", "");
+        files.AddFile(kLog + "s1\\news\\subject.txt", "news", kYesterday);
+        files.AddFile(kLog + "s2\\cook\\subject.txt", "cook", kMorning);
+    }
+
+    void WriteSettings(const Options& options) {
+        files.AddFile(kProgram + "Stashkit.ini",
+                      "[Exe]\r\nDelay=" + std::to_string(options.delay) +
+                          "\r\nFilter=all\r\nReport=" + std::to_string(options.report) +
+                          "\r\n[Auto]\r\n" + options.autoKeys + "[Quil]\r\nExe=" + options.exe +
+                          "\r\nLogDir=C:\\Quillby\\log\r\n");
+    }
+    void EndedNormally() {
+        files.AddFile(kConfig + "ngword.bak", "", kReference);
+        files.AddFile(kConfig + "qlb.fav", "", kLater);
+    }
+    void EndedAbnormally() {
+        files.AddFile(kConfig + "ngword.bak", "", kReference);
+        files.AddFile(kConfig + "qlb.fav", "", kReference);
+    }
+    void Start(const Options& options = {}) {
+        WriteSettings(options);
+        window.FormCreate();
+        window.FormShow();
+    }
+    // Ticks until the timer has acted; the number of ticks it took.
+    int TickUntilActed() {
+        int ticks = 0;
+        while (view.timerEnabled && ticks < 100) {
+            window.Timer1Timer();
+            ++ticks;
+        }
+        return ticks;
+    }
+    bool BackedUp() { return files.FileExists(kStore + "001\\news.txt"); }
+};
+
+struct HostLinkTest : ::testing::Test, HostWorld {};
+
+TEST(HostEndTest, TheJudgementFollowsTheCandidateTimesAndTheSwitch) {
+    const PackedTime k2044 = Packed(2044, 3, 1, 12, 0, 0); // packed times turn negative here
+    const PackedTime k2045 = Packed(2045, 5, 1, 12, 0, 0);
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, PackedTime>> candidates;
+        PackedTime reference;
+        std::vector<std::string> arguments;
+        const char* status;
+        const char* mark;
+        MarkColor color;
+    } cases[] = {
+        {"all missing", {}, kReference, {}, "err", "×", MarkColor::Red},
+        {"equal time", {{"board.usr", kReference}}, kReference, {}, "err", "×", MarkColor::Red},
+        {"earlier", {{"handle.ini", kEarlier}}, kReference, {}, "err", "×", MarkColor::Red},
+        {"only qlb.fav later",
+         {{"board.usr", kEarlier}, {"qlb.fav", kLater}},
+         kReference,
+         {},
+         "ok",
+         "○",
+         MarkColor::Lime},
+        {"first later", {{"board.usr", kLater}}, kReference, {}, "ok", "○", MarkColor::Lime},
+        {"switch in capitals", {}, kReference, {"/FROMQUIL"}, "ql", "→", MarkColor::Yellow},
+        {"switch in mixed case",
+         {{"qlb.bak", kLater}},
+         kReference,
+         {"/FromQuil", "x"},
+         "ql",
+         "→",
+         MarkColor::Yellow},
+        {"switch as second argument", {}, kReference, {"x", "/fromquil"}, "err", "×",
+         MarkColor::Red},
+        {"switch with more", {}, kReference, {"/fromquil2"}, "err", "×", MarkColor::Red},
+        {"all missing after 2044", {}, k2044, {}, "err", "×", MarkColor::Red},
+        {"later after 2044", {{"qlb.fav", k2045}}, k2044, {}, "ok", "○", MarkColor::Lime},
+        {"before 2044 against after", {{"qlb.fav", kLater}}, k2044, {}, "err", "×",
+         MarkColor::Red},
+        {"after 2044 against before", {{"qlb.fav", k2044}}, kReference, {}, "ok", "○",
+         MarkColor::Lime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWorld world;
+        world.files.AddFile(kConfig + "ngword.bak", "", c.reference);
+        for (const auto& [name, time] : c.candidates) {
+            world.files.AddFile(kConfig + name, "", time);
+        }
+        world.process.arguments = c.arguments;
+        world.WriteSettings({});
+        world.window.FormCreate();
+        EXPECT_TRUE(world.boxes.shown.empty());
+        EXPECT_EQ(world.window.HostEndStatus(), c.status);
+        EXPECT_EQ(world.view.statusMark, c.mark);
+        EXPECT_EQ(world.view.statusColor, c.color);
+        EXPECT_EQ(world.view.bold[MainButton::Backup], std::string(c.status) == "ok");
+        EXPECT_EQ(world.view.bold[MainButton::Restore], std::string(c.status) == "err");
+        EXPECT_EQ(world.process.currentFolder, "C:\\Work");
+    }
+}
+
+TEST_F(HostLinkTest, AMissingReferenceFileLeavesTheEndUnjudgedWhateverTheSwitch) {
+    files.AddFile(kConfig + "qlb.fav", "", kLater);
+    process.arguments = {"/fromquil"};
+    Options options;
+    options.autoKeys = "AutoBup=1\r\nExecQuil=1\r\nConfirm=0\r\n";
+    Start(options);
+    const int shows = view.showCount;
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text,
+              "Quillbyの正常終了/異常終了を判別できませんでした。\r\n"
+              "Quillby 内で\r\n"
+              "  「NGワード機能 <ツール(T)→NGワード設定(N)...>」\r\n"
+              "が使われていない可能性があります。\r\n"
+              "\r\n"
+              "本プログラム は、Quillby の状態を判別するために\r\n"
+              "  <Quillbyのインストールフォルダ>\\config\\ngword.bak\r\n"
+              "を使用します。　お手数ですが、\r\n"
+              "\r\n"
+              "１．Quillby の “NGワード” に何か一つ、登録して\r\n"
+              "２．適当なスレッドを一つ表示させた後で\r\n"
+              "３．Quillby を終了させてから、\r\n"
+              "４．本プログラム を起動しなおして下さい。");
+    EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(window.HostEndStatus(), "?");
+    EXPECT_EQ(view.statusMark, "？");
+    EXPECT_EQ(view.statusColor, MarkColor::WindowText);
+    EXPECT_TRUE(view.bold.empty());
+
+    EXPECT_EQ(TickUntilActed(), 3) << "no early action for the switch";
+    EXPECT_EQ(view.showCount, shows) << "the list is left alone";
+    EXPECT_FALSE(BackedUp());
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_EQ(view.closeRequests, 0);
+}
+
+TEST_F(HostLinkTest, AMissingConfigFolderAsksAndMayTakeTheFolderFromTheDialog) {
+    const struct {
+        const char* name;
+        MsgResult answer;
+        bool chooseQuillby; // OK in the dialog with Quillby's real program file
+        std::size_t boxCount;
+        std::size_t dialogCalls;
+        const char* status;
+    } cases[] = {
+        {"No", MsgResult::No, false, 1, 0, "?"},
+        {"Yes, a valid program file chosen", MsgResult::Yes, true, 1, 1, "ok"},
+        {"Yes, the dialog cancelled", MsgResult::Yes, false, 2, 1, "?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWorld world;
+        world.EndedNormally();
+        world.boxes.answers = {c.answer};
+        world.dialog.user = [&c](Settings& settings) {
+            if (c.chooseQuillby) {
+                settings.HostExePath = kExe;
+            }
+            return c.chooseQuillby;
+        };
+        Options options;
+        options.exe = "D:\\Gone\\Qlb.exe";
+        world.WriteSettings(options);
+        world.window.FormCreate();
+
+        ASSERT_EQ(world.boxes.shown.size(), c.boxCount);
+        EXPECT_EQ(world.boxes.shown[0].text, kConfigQuestion);
+        EXPECT_EQ(world.boxes.shown[0].caption, "Stashkit");
+        EXPECT_EQ(world.boxes.shown[0].buttons, MsgButtons::YesNo);
+        if (c.boxCount == 2) {
+            EXPECT_EQ(world.boxes.shown[1].text.rfind("Quillbyの正常終了", 0), 0U);
+        }
+        ASSERT_EQ(world.dialog.calls.size(), c.dialogCalls);
+        if (c.dialogCalls == 1) {
+            EXPECT_FALSE(world.dialog.calls[0].firstStart);
+        }
+        EXPECT_EQ(world.window.HostEndStatus(), c.status);
+    }
+}
+
+TEST_F(HostLinkTest, TheTimerActsOnceAfterTheDelayOrAtOnceForTheSwitch) {
+    const struct {
+        int delay;
+        std::vector<std::string> arguments;
+        int ticks;
+    } cases[] = {{1, {}, 3}, {2, {}, 4}, {9, {}, 11}, {9, {"/fromquil"}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        HostWorld world;
+        world.EndedAbnormally();
+        world.process.arguments = c.arguments;
+        Options options;
+        options.delay = c.delay;
+        options.report = 1;
+        world.Start(options);
+        EXPECT_EQ(world.TickUntilActed(), c.ticks);
+        EXPECT_TRUE(world.view.closeRequests == 1 || !world.view.Column(1)[0].empty())
+            << "the action has run";
+    }
+}
+
+TEST_F(HostLinkTest, ANormalEndRefreshesTheTimesAndBacksUpOnlyWithAutoBackup) {
+    const struct {
+        const char* name;
+        const char* autoKeys;
+        int report;
+        bool backedUp;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"AutoBackup off", "AutoBup=0\r\nExecQuil=1\r\nConfirm=1\r\n", 9, false, {}},
+        {"auto-backup level", "AutoBup=1\r\n", 7, true, {"バックアップ完了"}},
+        {"below it", "AutoBup=1\r\n", 5, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWorld world;
+        world.EndedNormally();
+        Options options;
+        options.autoKeys = c.autoKeys;
+        options.report = c.report;
+        world.Start(options);
+        world.TickUntilActed();
+        EXPECT_EQ(world.view.Column(1),
+                  (std::vector<std::string>{"2026/12/16 21:00:00", "2026/12/17 8:30:00"}));
+        EXPECT_EQ(world.BackedUp(), c.backedUp);
+        EXPECT_EQ(world.boxes.Texts(), c.texts);
+        EXPECT_TRUE(world.shell.calls.empty());
+        EXPECT_EQ(world.view.closeRequests, 0);
+    }
+}
+
+TEST_F(HostLinkTest, AfterTheBackupQuillbyStartsAndStashkitClosesAsTheSwitchesSay) {
+    const std::string question = "バックアップとQuillbyの起動に成功しました。\r\n"
+                                 "終了してもよろしいですか？";
+    const struct {
+        const char* name;
+        const char* confirm;
+        MsgResult answer;
+        int closes;
+    } cases[] = {
+        {"confirmed", "1", MsgResult::Yes, 1},
+        {"declined", "1", MsgResult::No, 0},
+        {"no question", "0", MsgResult::Yes, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWorld world;
+        world.EndedNormally();
+        world.boxes.answers = {c.answer};
+        bool timerOffDuringQuestion = false;
+        world.boxes.onShow = [&](const ShownBox&) {
+            timerOffDuringQuestion = !world.view.timerEnabled;
+        };
+        Options options;
+        options.autoKeys = std::string("AutoBup=1\r\nExecQuil=1\r\nConfirm=") + c.confirm + "\r\n";
+        options.report = 5;
+        world.Start(options);
+        world.TickUntilActed();
+
+        EXPECT_TRUE(world.BackedUp());
+        ASSERT_EQ(world.shell.calls.size(), 1U);
+        const ShellCall& call = world.shell.calls[0];
+        EXPECT_EQ(call.verb, "Open");
+        EXPECT_EQ(call.file, kExe);
+        EXPECT_EQ(call.parameters, "");
+        EXPECT_EQ(call.folder, "");
+        EXPECT_EQ(call.show, 5);
+        if (std::string(c.confirm) == "1") {
+            ASSERT_EQ(world.boxes.shown.size(), 1U);
+            EXPECT_EQ(world.boxes.shown[0].text, question);
+            EXPECT_EQ(world.boxes.shown[0].caption, "Stashkit - 終了確認");
+            EXPECT_EQ(world.boxes.shown[0].buttons, MsgButtons::YesNo);
+            EXPECT_TRUE(timerOffDuringQuestion);
+        } else {
+            EXPECT_TRUE(world.boxes.shown.empty());
+        }
+        EXPECT_EQ(world.view.closeRequests, c.closes);
+    }
+}
+
+TEST_F(HostLinkTest, AFailedStartOrBackupKeepsTheWindowOpen) {
+    // Quillby's program file is missing: the shell's code is shown.
+    {
+        HostWorld world;
+        world.EndedNormally();
+        world.shell.result = 2;
+        Options options;
+        options.autoKeys = "AutoBup=1\r\nExecQuil=1\r\nConfirm=1\r\n";
+        options.report = 1;
+        world.Start(options);
+        world.TickUntilActed();
+        EXPECT_EQ(world.boxes.Texts(),
+                  (std::vector<std::string>{"Quilの起動に失敗しました。\r\nエラーコード：2"}));
+        EXPECT_EQ(world.boxes.shown[0].caption, "Stashkit");
+        EXPECT_EQ(world.view.closeRequests, 0);
+    }
+    // A thread list vanished after the list was filled: the backup reports it and nothing
+    // starts.
+    {
+        HostWorld world;
+        world.EndedNormally();
+        Options options;
+        options.autoKeys = "AutoBup=1\r\nExecQuil=1\r\nConfirm=0\r\n";
+        world.Start(options);
+        world.files.RemoveFile(kLog + "s1\\news\\subject.txt");
+        world.TickUntilActed();
+        EXPECT_EQ(world.view.Column(1)[0], "NotFound");
+        ASSERT_EQ(world.boxes.shown.size(), 1U);
+        EXPECT_NE(world.boxes.shown[0].text.find("1"), std::string::npos);
+        EXPECT_TRUE(world.shell.calls.empty());
+        EXPECT_EQ(world.view.closeRequests, 0);
+    }
+}
+
+TEST_F(HostLinkTest, StartedByQuillbyItBacksUpAndClosesOrStaysOnAFailure) {
+    const struct {
+        int report;
+        bool failing;
+        std::vector<std::string> texts;
+        int closes;
+    } cases[] = {
+        {1, false, {}, 1},
+        {3, false, {}, 1},
+        {5, false, {"バックアップ完了"}, 1},
+        {9, false, {"バックアップ完了"}, 1},
+        {9, true, {"<report>"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        HostWorld world;
+        world.EndedAbnormally();
+        world.process.arguments = {"/fromquil"};
+        Options options;
+        options.report = c.report;
+        world.Start(options);
+        if (c.failing) {
+            world.files.RemoveFile(kLog + "s2\\cook\\subject.txt");
+        }
+        EXPECT_EQ(world.TickUntilActed(), 1);
+        EXPECT_TRUE(world.BackedUp());
+        EXPECT_TRUE(world.shell.calls.empty());
+        EXPECT_EQ(world.view.closeRequests, c.closes);
+        if (c.failing) {
+            ASSERT_EQ(world.boxes.shown.size(), 1U);
+            EXPECT_EQ(world.view.Column(1),
+                      (std::vector<std::string>{"2026/12/16 21:00:00", "NotFound"}));
+        } else {
+            EXPECT_EQ(world.boxes.Texts(), c.texts);
+        }
+    }
+}
+
+TEST_F(HostLinkTest, AnAbnormalEndPreparesARestore) {
+    EndedAbnormally();
+    files.AddFile(kStore + "001\\cook.txt", "cook", kYesterday);
+    Start();
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    TickUntilActed();
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"Cook", "News"})) << "newest first";
+    EXPECT_FALSE(view.rows[0].Checked || view.rows[1].Checked);
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/16 21:00:00", "NotFound"}));
+    EXPECT_TRUE(view.bold[MainButton::Restore]);
+    EXPECT_FALSE(BackedUp());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
+    EndedNormally();
+    Options options;
+    options.autoKeys = "AutoBup=1\r\n";
+    options.report = 1;
+    Start(options);
+    boxes.onShow = [this](const ShownBox& box) {
+        if (box.caption == "バージョン情報") {
+            TickUntilActed();
+        }
+    };
+    window.OnCommand(IDM_H_ABOUT);
+    EXPECT_TRUE(BackedUp()) << "the backup ran while the About box was open";
+
+    // A restore whose message box is open: the ticks wait until it has ended.
+    HostWorld world;
+    world.EndedAbnormally();
+    world.Start(options);
+    int ticksWhileOpen = 0;
+    world.boxes.onShow = [&](const ShownBox&) {
+        for (; ticksWhileOpen < 20; ++ticksWhileOpen) {
+            world.window.Timer1Timer();
+        }
+    };
+    world.window.OnCommand(IDM_E_RESTORE); // nothing ticked: its message box opens
+    EXPECT_TRUE(world.view.timerEnabled);
+    EXPECT_EQ(world.view.Column(0), (std::vector<std::string>{"News", "Cook"}));
+    EXPECT_EQ(world.TickUntilActed(), 3);
+    EXPECT_EQ(world.view.Column(0), (std::vector<std::string>{"Cook", "News"}));
+}
+
+TEST_F(HostLinkTest, ADoubleClickCallsOffThePendingActionAndRefreshesTheTimes) {
+    EndedNormally();
+    Options options;
+    options.autoKeys = "AutoBup=1\r\n";
+    Start(options);
+    window.Timer1Timer();
+    window.FormDblClick();
+    EXPECT_FALSE(view.timerEnabled);
+    EXPECT_EQ(view.Column(1),
+              (std::vector<std::string>{"2026/12/16 21:00:00", "2026/12/17 8:30:00"}));
+
+    // Later, with a thread list gone, it shows the gap and raises nothing.
+    files.RemoveFile(kLog + "s2\\cook\\subject.txt");
+    window.FormDblClick();
+    EXPECT_EQ(view.Column(1), (std::vector<std::string>{"2026/12/16 21:00:00", "NotFound"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(BackedUp());
+}
+
+TEST_F(HostLinkTest, TheHelpCommandStartsQuillbyAndStashkitStaysOpen) {
+    EndedNormally();
+    Start();
+    window.OnCommand(IDM_H_QUIL);
+    ASSERT_EQ(shell.calls.size(), 1U);
+    EXPECT_EQ(shell.calls[0].file, kExe);
+    shell.result = 31; // no application is associated
+    window.OnCommand(IDM_H_QUIL);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Quilの起動に失敗しました。\r\nエラーコード：31"}));
+    EXPECT_EQ(view.closeRequests, 0);
+}
+
+} // namespace
+} // namespace stashkit
