@@ -28,5 +28,12 @@ TEST(Win32ProcessTest, KnowsItsProgramFileAndCurrentFolder) {
     EXPECT_FALSE(process.SetCurrentFolder(before + "\\no such folder"));
 }
 
+TEST(Win32ShellTest, AFailedStartGivesTheShellsCodeAndShowsNothing) {
+    testing::TempFolder folder;
+    Win32Shell shell;
+    // A box of the shell's own would hold this test up; the caller reports the code itself.
+    EXPECT_EQ(shell.Open("Open", folder.sjis() + "\\Qlb.exe", "", "", kShow), 2);
+}
+
 } // namespace
 } // namespace stashkit
