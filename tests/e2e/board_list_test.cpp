@@ -159,23 +159,7 @@ protected:
         PostKey(focus != nullptr ? focus : main_, key);
     }
 
-    // Dark pixels of a button's caption on the screen. Wine answers WM_GETFONT from another
-    // process with nothing, so a bold caption is told by its ink, which is well over that of
-    // the same caption in regular type.
-    int Ink(int button) const {
-        HWND control = Control(main_, button);
-        RECT client{};
-        GetClientRect(control, &client);
-        const std::string pixels = ScreenPixels(control, client);
-        int dark = 0;
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            const auto channel = [&](std::size_t at) {
-                return static_cast<unsigned char>(pixels[at]);
-            };
-            dark += channel(i) < 96 && channel(i + 1) < 96 && channel(i + 2) < 96 ? 1 : 0;
-        }
-        return dark;
-    }
+    int Ink(int button) const { return CaptionInk(Control(main_, button)); }
     // Both buttons are regular at start, while Quillby's end is unjudged: the measure of
     // regular type, taken once they are drawn.
     void MeasureRegularInk() {

@@ -3,6 +3,7 @@
 #include "tests/e2e/driver/sjis_text.hpp"
 
 #include <cstdio>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace e2e {
@@ -93,6 +94,20 @@ void WriteDatedFile(const fs::path& file, const SYSTEMTIME& local, const std::st
 
 void LeaveHostEndUnjudged(const QuillbyFolder& quillby) {
     std::filesystem::remove(quillby.root / L"config" / L"ngword.bak");
+}
+
+void EndQuillbyAbnormally(const QuillbyFolder& quillby) {
+    const fs::path config = quillby.root / L"config";
+    const fs::path reference = config / L"ngword.bak";
+    WriteDatedFile(reference, LocalTime(2024, 5, 1, 12), ReadBytes(reference));
+    for (const wchar_t* name :
+         {L"board.machi", L"board.mega", L"board.shita", L"board.2ch", L"handle.ini"}) {
+        WriteDatedFile(config / name, LocalTime(2024, 5, 1, 11), ReadBytes(config / name));
+    }
+    WriteDatedFile(config / L"board.usr", LocalTime(2024, 5, 1, 12, 0, 1), "");
+    fs::remove(config / L"qlb.bak");
+    fs::remove(config / L"qlb.fav");
+    fs::create_directory(config / L"qlb.fav");
 }
 
 std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder) {

@@ -30,6 +30,11 @@ void WriteDatedFile(const std::filesystem::path& file, const SYSTEMTIME& local,
 // Removes Quillby's reference file, so that its last end stays unjudged and Stashkit's
 // start-up timer does nothing of its own: the list and the store stay as each test makes them.
 void LeaveHostEndUnjudged(const QuillbyFolder& quillby);
+// Dates Quillby's config folder as an abnormal end leaves it: no candidate file is later than
+// the reference file. One is a second later within the same two-second step, one is missing
+// and one is a new folder of a candidate's name. Call it after the catalogue is written, as
+// writing it makes board.2ch or board.machi new again.
+void EndQuillbyAbnormally(const QuillbyFolder& quillby);
 
 // One line of config\board.2ch: 12 fields, name, server and folder at 2, 7 and 8.
 std::string Line2ch(const std::string& name, const std::string& server, const std::string& folder);

@@ -78,4 +78,22 @@ std::string ScreenPixels(HWND window, RECT area) {
     return CopyScreen(area, 32, true, info).value_or(std::string());
 }
 
+int PixelsWhere(HWND control, const std::function<bool(int, int, int)>& match) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const std::string pixels = ScreenPixels(control, client);
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const auto channel = [&](std::size_t at) {
+            return static_cast<int>(static_cast<unsigned char>(pixels[at]));
+        };
+        count += match(channel(i + 2), channel(i + 1), channel(i)) ? 1 : 0;
+    }
+    return count;
+}
+
+int CaptionInk(HWND control) {
+    return PixelsWhere(control, [](int r, int g, int b) { return r < 96 && g < 96 && b < 96; });
+}
+
 } // namespace e2e
