@@ -21,8 +21,8 @@ void MainWindow::DetectHostEnd() {
     HostEnd end = HostEnd::Undecided;
     bool judge = true;
     if (!files_.FolderExists(HostConfigFolder(settings_.HostExePath))) {
-        judge = boxes_.Show(kConfigFolderQuestion, kAppTitle, MsgButtons::YesNo,
-                            MsgIcon::None) == MsgResult::Yes;
+        judge = boxes_.Show(kConfigFolderQuestion, kAppTitle, MsgButtons::YesNo, MsgIcon::None) ==
+                MsgResult::Yes;
         if (judge) {
             folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
         }
@@ -100,9 +100,8 @@ void MainWindow::AutoBackupAndLaunch() {
     if (!settings_.LaunchHost || !StartHost()) {
         return;
     }
-    if (!settings_.ConfirmExit ||
-        boxes_.Show(kExitQuestion, kExitQuestionCaption, MsgButtons::YesNo, MsgIcon::None) ==
-            MsgResult::Yes) {
+    if (!settings_.ConfirmExit || boxes_.Show(kExitQuestion, kExitQuestionCaption,
+                                              MsgButtons::YesNo, MsgIcon::None) == MsgResult::Yes) {
         view_.Close();
     }
 }

@@ -41,8 +41,8 @@ struct Options {
 struct HostWorld : MainWindowRig {
 
     HostWorld() {
-        files.AddFile(kConfig + "board.2ch", Line2ch("News", "s1", "news") +
-                                                 Line2ch("Cook", "s2", "cook"));
+        files.AddFile(kConfig + "board.2ch",
+                      Line2ch("News", "s1", "news") + Line2ch("Cook", "s2", "cook"));
         files.AddFile(kConfig + "board.machi", "");
         files.AddFile(kLog + "s1\\news\\subject.txt", "news", kYesterday);
         files.AddFile(kLog + "s2\\cook\\subject.txt", "cook", kMorning);
@@ -113,14 +113,23 @@ TEST(HostEndTest, TheJudgementFollowsTheCandidateTimesAndTheSwitch) {
          "ql",
          "→",
          MarkColor::Yellow},
-        {"switch as second argument", {}, kReference, {"x", "/fromquil"}, "err", "×",
+        {"switch as second argument",
+         {},
+         kReference,
+         {"x", "/fromquil"},
+         "err",
+         "×",
          MarkColor::Red},
         {"switch with more", {}, kReference, {"/fromquil2"}, "err", "×", MarkColor::Red},
         {"all missing after 2044", {}, k2044, {}, "err", "×", MarkColor::Red},
         {"later after 2044", {{"qlb.fav", k2045}}, k2044, {}, "ok", "○", MarkColor::Lime},
-        {"before 2044 against after", {{"qlb.fav", kLater}}, k2044, {}, "err", "×",
-         MarkColor::Red},
-        {"after 2044 against before", {{"qlb.fav", k2044}}, kReference, {}, "ok", "○",
+        {"before 2044 against after", {{"qlb.fav", kLater}}, k2044, {}, "err", "×", MarkColor::Red},
+        {"after 2044 against before",
+         {{"qlb.fav", k2044}},
+         kReference,
+         {},
+         "ok",
+         "○",
          MarkColor::Lime},
     };
     for (const auto& c : cases) {
@@ -151,20 +160,19 @@ TEST_F(HostLinkTest, AMissingReferenceFileLeavesTheEndUnjudgedWhateverTheSwitch)
     Start(options);
     const int shows = view.showCount;
     ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text,
-              "Quillbyの正常終了/異常終了を判別できませんでした。\r\n"
-              "Quillby 内で\r\n"
-              "  「NGワード機能 <ツール(T)→NGワード設定(N)...>」\r\n"
-              "が使われていない可能性があります。\r\n"
-              "\r\n"
-              "本プログラム は、Quillby の状態を判別するために\r\n"
-              "  <Quillbyのインストールフォルダ>\\config\\ngword.bak\r\n"
-              "を使用します。　お手数ですが、\r\n"
-              "\r\n"
-              "１．Quillby の “NGワード” に何か一つ、登録して\r\n"
-              "２．適当なスレッドを一つ表示させた後で\r\n"
-              "３．Quillby を終了させてから、\r\n"
-              "４．本プログラム を起動しなおして下さい。");
+    EXPECT_EQ(boxes.shown[0].text, "Quillbyの正常終了/異常終了を判別できませんでした。\r\n"
+                                   "Quillby 内で\r\n"
+                                   "  「NGワード機能 <ツール(T)→NGワード設定(N)...>」\r\n"
+                                   "が使われていない可能性があります。\r\n"
+                                   "\r\n"
+                                   "本プログラム は、Quillby の状態を判別するために\r\n"
+                                   "  <Quillbyのインストールフォルダ>\\config\\ngword.bak\r\n"
+                                   "を使用します。　お手数ですが、\r\n"
+                                   "\r\n"
+                                   "１．Quillby の “NGワード” に何か一つ、登録して\r\n"
+                                   "２．適当なスレッドを一つ表示させた後で\r\n"
+                                   "３．Quillby を終了させてから、\r\n"
+                                   "４．本プログラム を起動しなおして下さい。");
     EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(window.HostEndStatus(), "?");
