@@ -1,13 +1,20 @@
-// stashkit_bench: starts Stashkit once per case and times its board-list reload from outside,
-// beside a bare loop over the same thread lists, then reads the process's peak memory. With
-// --backup it also times one backup run beside a bare copy loop over the same thread lists.
+// stashkit_bench: starts Stashkit a few times per case, times each start until the window
+// answers with its list filled and reads its peak memory there; then starts it once more and
+// times its board-list reload from outside, beside a bare loop over the same thread lists, and
+// reads the peak memory again.
+// With --backup it also times one backup run beside a bare copy loop over the same thread
+// lists; with --fromquil one start with "/fromquil" until the program has backed up and ended
+// by itself, beside the same bare copy loop.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
+//                [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
 //                [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //
-// PROGRAM_FOLDER holds Stashkit.exe and a Stashkit.ini that names QUILLBY_FOLDER; for the
-// backup it has no backup store yet and its settings ask for the completion message
-// (Report=9). COPY_FOLDER does not exist yet: the bare loop copies into it.
+// N reloads per case (default 3); 0 leaves the start-up figures only. PROGRAM_FOLDER holds
+// Stashkit.exe and a Stashkit.ini that names QUILLBY_FOLDER. For the backup it has no backup
+// store yet and its settings ask for the completion message (Report=9); for /fromquil it has
+// none either and they ask for no message (Report=1), and Quillby's config folder holds
+// ngword.bak. COPY_FOLDER does not exist yet: the bare loop copies into it.
 
 #include "tests/bench/figure_table.hpp"
 #include "tests/bench/stashkit_run.hpp"
@@ -31,8 +38,12 @@ struct Case {
 };
 
 constexpr int kDefaultRepeats = 3;
+// Starts per case for the start-up figures. The first start after the catalogues were written
+// is often the slowest; a median of a few says more than any one of them.
+constexpr int kStarts = 3;
 
-struct BackupCase {
+// A backup, or a start with "/fromquil", beside the bare copy loop.
+struct CopyCase {
     std::wstring label;
     std::wstring programFolder;
     std::wstring quillbyFolder;
@@ -42,6 +53,7 @@ struct BackupCase {
 void Usage() {
     std::fprintf(stderr, "usage: stashkit_bench [--repeat N]"
                          " [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
+                         " [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
                          " [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...\n");
 }
 
@@ -59,15 +71,40 @@ std::size_t FilesIn(const std::wstring& folder) {
     return count;
 }
 
-bench::CaseFigures Measure(const Case& c, int repeats) {
-    bench::CaseFigures figures;
-    figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
-    figures.repeats = repeats;
-    const std::vector<std::wstring> paths = bench::ThreadListPathsOf(c.quillbyFolder);
-    figures.boards = paths.size();
+// Starts each case kStarts times, the cases in turns so that whatever the machine does
+// meanwhile falls on all of them, each until its window answers and then closed at once.
+std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
+                                              const std::vector<std::size_t>& boards) {
+    std::vector<bench::CaseFigures> figures(cases.size());
+    std::vector<std::vector<double>> starts(cases.size());
+    std::vector<std::vector<double>> workingSets(cases.size());
+    std::vector<std::vector<double>> pagefiles(cases.size());
+    for (int round = 0; round < kStarts; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            bench::StashkitRun run(cases[i].programFolder);
+            starts[i].push_back(run.StartMilliseconds());
+            figures[i].rowsAtStart = run.ListedRows();
+            const bench::PeakMemory peak = run.Peak();
+            workingSets[i].push_back(peak.workingSetMegabytes);
+            pagefiles[i].push_back(peak.pagefileMegabytes);
+            figures[i].closedCleanly = run.Close() && figures[i].closedCleanly;
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        figures[i].label = e2e::SjisToUtf8(e2e::ToSjis(cases[i].label));
+        figures[i].boards = boards[i];
+        figures[i].starts = kStarts;
+        figures[i].startMs = bench::Median(starts[i]);
+        figures[i].startPeakWorkingSetMb = bench::Median(workingSets[i]);
+        figures[i].startPeakPagefileMb = bench::Median(pagefiles[i]);
+    }
+    return figures;
+}
 
+void MeasureReloads(const Case& c, const std::vector<std::wstring>& paths, int repeats,
+                    bench::CaseFigures& figures) {
+    figures.repeats = repeats;
     bench::StashkitRun run(c.programFolder);
-    figures.startMs = run.StartMilliseconds();
     run.WaitOutStartTimer();
 
     std::vector<double> reloads;
@@ -83,18 +120,21 @@ bench::CaseFigures Measure(const Case& c, int repeats) {
     const bench::PeakMemory peak = run.Peak();
     figures.peakWorkingSetMb = peak.workingSetMegabytes;
     figures.peakPagefileMb = peak.pagefileMegabytes;
-    figures.closedCleanly = run.Close();
-    return figures;
+    figures.closedCleanly = run.Close() && figures.closedCleanly;
 }
 
-bench::BackupFigures MeasureBackup(const BackupCase& c) {
+void CreateFolder(const std::wstring& folder) {
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+        throw std::runtime_error("cannot create " + e2e::ToSjis(folder));
+    }
+}
+
+bench::BackupFigures MeasureBackup(const CopyCase& c) {
     bench::BackupFigures figures;
     figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
     const std::vector<std::wstring> paths = bench::ThreadListPathsOf(c.quillbyFolder);
     figures.boards = paths.size();
-    if (!CreateDirectoryW(c.copyFolder.c_str(), nullptr)) {
-        throw std::runtime_error("cannot create " + e2e::ToSjis(c.copyFolder));
-    }
+    CreateFolder(c.copyFolder);
 
     bench::StashkitRun run(c.programFolder);
     run.WaitOutStartTimer();
@@ -110,22 +150,49 @@ bench::BackupFigures MeasureBackup(const BackupCase& c) {
     return figures;
 }
 
+bench::FromQuilFigures MeasureFromQuil(const CopyCase& c) {
+    bench::FromQuilFigures figures;
+    figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
+    const std::vector<std::wstring> paths = bench::ThreadListPathsOf(c.quillbyFolder);
+    figures.boards = paths.size();
+    CreateFolder(c.copyFolder);
+
+    // The loop first, as beside the backup: both then read the thread lists from the cache.
+    const bench::CopyResult loop = bench::CopyThreadLists(paths, c.copyFolder);
+    figures.copyLoopMs = loop.milliseconds;
+    figures.loopCopies = loop.copied;
+    figures.megabytes = loop.megabytes;
+    const bench::SelfEndingRun run = bench::RunUntilItEnds(c.programFolder, L"/fromquil");
+    figures.windowMs = run.windowMilliseconds;
+    figures.runMs = run.endMilliseconds;
+    figures.exitCode = run.exitCode;
+    figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
+    return figures;
+}
+
+// "--backup" or "--fromquil" and its four values at argv[i], advancing i past them.
+std::optional<CopyCase> CopyCaseAt(int argc, wchar_t** argv, int& i, const wchar_t* option) {
+    if (i + 4 >= argc || std::wstring(argv[i]) != option) {
+        return std::nullopt;
+    }
+    CopyCase c{argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
+    i += 5;
+    return c;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     int repeats = kDefaultRepeats;
-    std::optional<BackupCase> backup;
     std::vector<Case> cases;
     int i = 1;
     if (i + 1 < argc && std::wstring(argv[i]) == L"--repeat") {
         repeats = _wtoi(argv[i + 1]);
         i += 2;
     }
-    if (i + 4 < argc && std::wstring(argv[i]) == L"--backup") {
-        backup = BackupCase{argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4]};
-        i += 5;
-    }
-    if (repeats < 1 || (argc - i) % 3 != 0 || (argc == i && !backup)) {
+    const std::optional<CopyCase> backup = CopyCaseAt(argc, argv, i, L"--backup");
+    const std::optional<CopyCase> fromQuil = CopyCaseAt(argc, argv, i, L"--fromquil");
+    if (repeats < 0 || (argc - i) % 3 != 0 || (argc == i && !backup && !fromQuil)) {
         Usage();
         return 2;
     }
@@ -135,25 +202,52 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<bench::CaseFigures> figures;
     std::optional<bench::BackupFigures> backupFigures;
+    std::optional<bench::FromQuilFigures> fromQuilFigures;
+    int status = 0;
     try {
+        std::vector<std::vector<std::wstring>> paths;
+        std::vector<std::size_t> boards;
         for (const Case& c : cases) {
-            figures.push_back(Measure(c, repeats));
+            paths.push_back(bench::ThreadListPathsOf(c.quillbyFolder));
+            boards.push_back(paths.back().size());
+        }
+        if (!cases.empty()) {
+            figures = MeasureStarts(cases, boards);
+        }
+        for (std::size_t k = 0; repeats > 0 && k < cases.size(); ++k) {
+            MeasureReloads(cases[k], paths[k], repeats, figures[k]);
         }
         if (backup) {
             backupFigures = MeasureBackup(*backup);
         }
+        if (fromQuil) {
+            fromQuilFigures = MeasureFromQuil(*fromQuil);
+        }
     } catch (const std::exception& error) {
-        // The program's own errors carry Shift-JIS texts.
+        // The program's own errors carry Shift-JIS texts. What was measured before still
+        // gets printed.
         std::fprintf(stderr, "stashkit_bench: %s\n", e2e::SjisToUtf8(error.what()).c_str());
-        return 1;
+        status = 1;
     }
-    bench::PrintTable(figures);
-    if (backupFigures) {
-        if (!figures.empty()) {
+    bool first = true;
+    const auto separate = [&] {
+        if (!first) {
             std::printf("\n");
         }
+        first = false;
+    };
+    if (!figures.empty()) {
+        separate();
+        bench::PrintTable(figures);
+    }
+    if (backupFigures) {
+        separate();
         bench::PrintBackupTable(*backupFigures);
     }
+    if (fromQuilFigures) {
+        separate();
+        bench::PrintFromQuilTable(*fromQuilFigures);
+    }
     std::fflush(stdout);
-    return 0;
+    return status;
 }

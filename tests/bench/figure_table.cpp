@@ -15,6 +15,10 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+std::string Ratio(double value, double base) {
+    return base > 0.0 ? Fixed(value / base, 2) : std::string("-");
+}
+
 void PrintRow(const std::string& caption, const std::vector<CaseFigures>& cases,
               const std::function<std::string(const CaseFigures&)>& cell) {
     std::printf("%-*s", kFirstColumn, caption.c_str());
@@ -24,47 +28,69 @@ void PrintRow(const std::string& caption, const std::vector<CaseFigures>& cases,
     std::printf("\n");
 }
 
+// For tables of one column.
+void PrintSingleRow(const std::string& caption, const std::string& cell) {
+    std::printf("%-*s%*s\n", kFirstColumn, caption.c_str(), kColumn, cell.c_str());
+}
+
 } // namespace
 
 void PrintTable(const std::vector<CaseFigures>& cases) {
     if (cases.empty()) {
         return;
     }
-    const std::string median = "median of " + std::to_string(cases.front().repeats);
+    // Each ratio row sets a column against the last one, the baseline.
+    const CaseFigures& last = cases.back();
+    const bool ratios = cases.size() > 1;
     PrintRow("", cases, [](const CaseFigures& f) { return f.label; });
     PrintRow("boards in catalogue", cases,
              [](const CaseFigures& f) { return std::to_string(f.boards); });
-    PrintRow("rows listed after reload", cases,
-             [](const CaseFigures& f) { return std::to_string(f.listedRows); });
-    PrintRow("start-up to idle window (ms)", cases,
+    PrintRow("rows listed at start-up", cases,
+             [](const CaseFigures& f) { return std::to_string(f.rowsAtStart); });
+    PrintRow("start-up, median of " + std::to_string(last.starts) + " (ms)", cases,
              [](const CaseFigures& f) { return Fixed(f.startMs, 1); });
-    PrintRow("reload, " + median + " (ms)", cases,
-             [](const CaseFigures& f) { return Fixed(f.reloadMs, 1); });
-    PrintRow("bare time loop, " + median + " (ms)", cases,
-             [](const CaseFigures& f) { return Fixed(f.scanMs, 1); });
-    PrintRow("reload / bare loop", cases, [](const CaseFigures& f) {
-        // A loop over nothing takes no measurable time; a ratio to it says nothing.
-        return f.boards == 0 || f.scanMs <= 0.0 ? std::string("-")
-                                                : Fixed(f.reloadMs / f.scanMs, 2);
-    });
-    PrintRow("peak working set (MB)", cases,
-             [](const CaseFigures& f) { return Fixed(f.peakWorkingSetMb, 1); });
-    PrintRow("peak pagefile usage (MB)", cases,
-             [](const CaseFigures& f) { return Fixed(f.peakPagefileMb, 1); });
-    if (cases.size() > 1 && cases.back().peakWorkingSetMb > 0.0) {
-        // Each column against the last one, the baseline.
-        PrintRow("peak working set / last column", cases, [&](const CaseFigures& f) {
-            return Fixed(f.peakWorkingSetMb / cases.back().peakWorkingSetMb, 2);
+    if (ratios) {
+        PrintRow("start-up / last column", cases,
+                 [&](const CaseFigures& f) { return Ratio(f.startMs, last.startMs); });
+    }
+    // Medians too, though they hardly vary.
+    PrintRow("peak working set at idle (MB)", cases,
+             [](const CaseFigures& f) { return Fixed(f.startPeakWorkingSetMb, 1); });
+    PrintRow("peak pagefile usage at idle (MB)", cases,
+             [](const CaseFigures& f) { return Fixed(f.startPeakPagefileMb, 1); });
+    if (ratios) {
+        PrintRow("peak working set at idle / last", cases, [&](const CaseFigures& f) {
+            return Ratio(f.startPeakWorkingSetMb, last.startPeakWorkingSetMb);
         });
+    }
+    if (last.repeats > 0) {
+        const std::string median = "median of " + std::to_string(last.repeats);
+        PrintRow("rows listed after reload", cases,
+                 [](const CaseFigures& f) { return std::to_string(f.listedRows); });
+        PrintRow("reload, " + median + " (ms)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.reloadMs, 1); });
+        PrintRow("bare time loop, " + median + " (ms)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.scanMs, 1); });
+        PrintRow("reload / bare loop", cases, [](const CaseFigures& f) {
+            // A loop over nothing takes no measurable time; a ratio to it says nothing.
+            return f.boards == 0 ? std::string("-") : Ratio(f.reloadMs, f.scanMs);
+        });
+        PrintRow("peak working set, reloads (MB)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.peakWorkingSetMb, 1); });
+        PrintRow("peak pagefile usage, reloads (MB)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.peakPagefileMb, 1); });
+        if (ratios) {
+            PrintRow("peak working set, reloads / last", cases, [&](const CaseFigures& f) {
+                return Ratio(f.peakWorkingSetMb, last.peakWorkingSetMb);
+            });
+        }
     }
     PrintRow("closed by WM_CLOSE", cases,
              [](const CaseFigures& f) { return std::string(f.closedCleanly ? "yes" : "no"); });
 }
 
 void PrintBackupTable(const BackupFigures& f) {
-    const auto row = [&](const std::string& caption, const std::string& cell) {
-        std::printf("%-*s%*s\n", kFirstColumn, caption.c_str(), kColumn, cell.c_str());
-    };
+    const auto row = PrintSingleRow;
     row("backup, one run", f.label);
     row("boards in catalogue", std::to_string(f.boards));
     row("thread lists (MB)", Fixed(f.megabytes, 1));
@@ -72,9 +98,23 @@ void PrintBackupTable(const BackupFigures& f) {
     row("backup: click to its message (ms)", Fixed(f.backupMs, 1));
     row("bare CopyFileW loop (ms)", Fixed(f.copyLoopMs, 1));
     row("files the bare loop copied", std::to_string(f.loopCopies));
-    row("backup / bare loop",
-        f.copyLoopMs <= 0.0 ? std::string("-") : Fixed(f.backupMs / f.copyLoopMs, 2));
+    row("backup / bare loop", Ratio(f.backupMs, f.copyLoopMs));
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
+}
+
+void PrintFromQuilTable(const FromQuilFigures& f) {
+    const auto row = PrintSingleRow;
+    row("/fromquil, one run", f.label);
+    row("boards in catalogue", std::to_string(f.boards));
+    row("thread lists (MB)", Fixed(f.megabytes, 1));
+    row("main window shown after (ms)", Fixed(f.windowMs, 1));
+    row("start, backup, close (ms)", Fixed(f.runMs, 1));
+    // Only a process that ended by itself gets here.
+    row("ended by itself, with exit code", std::to_string(f.exitCode));
+    row("files in backup\\001 afterwards", std::to_string(f.copiesMade));
+    row("bare CopyFileW loop (ms)", Fixed(f.copyLoopMs, 1));
+    row("files the bare loop copied", std::to_string(f.loopCopies));
+    row("/fromquil run / bare loop", Ratio(f.runMs, f.copyLoopMs));
 }
 
 } // namespace bench

@@ -8,13 +8,17 @@ namespace bench {
 
 struct CaseFigures {
     std::string label;
-    int repeats = 0;
     std::size_t boards = 0; // thread-list paths in the catalogue
-    int listedRows = 0;
-    double startMs = 0.0;
+    int starts = 0;
+    int rowsAtStart = 0;
+    double startMs = 0.0;               // medians over the starts
+    double startPeakWorkingSetMb = 0.0; // when the window first answers
+    double startPeakPagefileMb = 0.0;
+    int repeats = 0;       // reloads; none leaves only the start-up figures
+    int listedRows = 0;    // after the reloads
     double reloadMs = 0.0; // medians
     double scanMs = 0.0;
-    double peakWorkingSetMb = 0.0;
+    double peakWorkingSetMb = 0.0; // after the reloads
     double peakPagefileMb = 0.0;
     bool closedCleanly = true;
 };
@@ -31,8 +35,23 @@ struct BackupFigures {
     bool closedCleanly = true;
 };
 
+// One start with "/fromquil" (start, backup, close), beside a bare copy loop over the same
+// thread lists.
+struct FromQuilFigures {
+    std::string label;
+    std::size_t boards = 0;     // thread-list paths in the catalogue
+    double megabytes = 0.0;     // of those thread lists
+    std::size_t copiesMade = 0; // files in backup\001 afterwards
+    double windowMs = 0.0;      // from CreateProcessW to the main window shown
+    double runMs = 0.0;         // from CreateProcessW to the process's end
+    unsigned long exitCode = 0;
+    double copyLoopMs = 0.0; // one run each
+    std::size_t loopCopies = 0;
+};
+
 void PrintTable(const std::vector<CaseFigures>& cases);
 // Rows in the same columns as PrintTable's, so that both read as one table.
 void PrintBackupTable(const BackupFigures& figures);
+void PrintFromQuilTable(const FromQuilFigures& figures);
 
 } // namespace bench

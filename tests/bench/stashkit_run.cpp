@@ -22,14 +22,71 @@ constexpr e2e::Milliseconds kCloseWait = 30000;
 // A backup of thousands of large thread lists copies hundreds of megabytes.
 constexpr e2e::Milliseconds kBackupWait = 300000;
 constexpr int kTimerStepMs = 200;
+// While a run that should end by itself waits: how often it is looked at (has it ended, has
+// its window shown), and how often it is asked for a message box and whether its window
+// answers. Its action runs on the window's thread, so a window that keeps answering for this
+// many asks in a row has no action under way.
+constexpr DWORD kLookStepMs = 20;
+constexpr DWORD kAskStepMs = 1000;
+constexpr UINT kAskWait = 100;
+constexpr int kAnswersMeaningOpen = 15;
 constexpr int kDefaultStartDelay = 2;
 
 const std::wstring kMainClass = L"TForm1";
 const std::string kMainCaption = "Stashkit  1.01";
 
-bool Answers(HWND window, UINT message, WPARAM wParam = 0) {
+bool Answers(HWND window, UINT message, WPARAM wParam = 0, UINT wait = kAnswerWait) {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, kAnswerWait, &result) != 0;
+    return SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, wait, &result) != 0;
+}
+
+// A job that ends its processes when this driver ends, however it ends.
+HANDLE NewJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (job != nullptr) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    return job;
+}
+
+struct Started {
+    HANDLE process;
+    DWORD processId;
+};
+
+// Stashkit.exe of `programFolder`, with that folder as its current one, inside `job` before
+// it runs a single instruction.
+Started Start(HANDLE job, const std::wstring& programFolder, const std::wstring& arguments) {
+    const std::wstring exe = programFolder + L"\\Stashkit.exe";
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, programFolder.c_str(), &startup, &info)) {
+        throw std::runtime_error("cannot start " + e2e::ToSjis(exe) + " (error " +
+                                 std::to_string(GetLastError()) + ")");
+    }
+    if (job != nullptr) {
+        AssignProcessToJobObject(job, info.hProcess);
+    }
+    ResumeThread(info.hThread);
+    CloseHandle(info.hThread);
+    return {info.hProcess, info.dwProcessId};
+}
+
+HWND MainWindowOf(DWORD processId) {
+    e2e::WindowQuery query;
+    query.processId = processId;
+    query.className = kMainClass;
+    query.caption = kMainCaption;
+    const auto found = e2e::FindTopWindows(query);
+    return found.empty() ? nullptr : found.front();
 }
 
 struct ChildSearch {
@@ -59,40 +116,15 @@ double Megabytes(SIZE_T bytes) {
 } // namespace
 
 StashkitRun::StashkitRun(const std::wstring& programFolder) : programFolder_(programFolder) {
-    job_ = CreateJobObjectW(nullptr, nullptr);
-    if (job_ != nullptr) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    }
-
-    const std::wstring exe = programFolder + L"\\Stashkit.exe";
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
+    job_ = NewJob();
     const Stopwatch watch;
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        nullptr, programFolder.c_str(), &startup, &info)) {
-        throw std::runtime_error("cannot start " + e2e::ToSjis(exe) + " (error " +
-                                 std::to_string(GetLastError()) + ")");
-    }
-    process_ = info.hProcess;
-    processId_ = info.dwProcessId;
-    if (job_ != nullptr) {
-        AssignProcessToJobObject(job_, process_);
-    }
-    ResumeThread(info.hThread);
-    CloseHandle(info.hThread);
+    const Started started = Start(job_, programFolder, L"");
+    process_ = started.process;
+    processId_ = started.processId;
 
-    e2e::WindowQuery query;
-    query.processId = processId_;
-    query.className = kMainClass;
-    query.caption = kMainCaption;
     e2e::PollUntil(
         [&] {
-            const auto found = e2e::FindTopWindows(query);
-            main_ = found.empty() ? nullptr : found.front();
+            main_ = MainWindowOf(processId_);
             return main_ != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
         },
         kStartWait);
@@ -203,6 +235,61 @@ void StashkitRun::Fail(const std::string& what) const {
         message += "; Stashkit shows \"" + box->text + "\"";
     }
     throw std::runtime_error(message);
+}
+
+SelfEndingRun RunUntilItEnds(const std::wstring& programFolder, const std::wstring& arguments) {
+    struct Handles {
+        HANDLE job = nullptr;
+        HANDLE process = nullptr;
+        ~Handles() {
+            if (process != nullptr) {
+                TerminateProcess(process, 255);
+                CloseHandle(process);
+            }
+            if (job != nullptr) {
+                CloseHandle(job);
+            }
+        }
+    } handles;
+    handles.job = NewJob();
+    const Stopwatch watch;
+    const Started started = Start(handles.job, programFolder, arguments);
+    handles.process = started.process;
+
+    SelfEndingRun run;
+    HWND main = nullptr;
+    double nextAsk = kAskStepMs;
+    int answersInARow = 0;
+    while (WaitForSingleObject(started.process, kLookStepMs) == WAIT_TIMEOUT) {
+        const double now = watch.Milliseconds();
+        if (main == nullptr && (main = MainWindowOf(started.processId)) != nullptr) {
+            run.windowMilliseconds = now;
+        }
+        if (now < nextAsk) {
+            continue;
+        }
+        nextAsk = now + kAskStepMs;
+        if (now > kBackupWait) {
+            throw std::runtime_error("Stashkit did not end within " +
+                                     std::to_string(kBackupWait / 1000) + " s");
+        }
+        // A box may come before the main window shows, from the window's creation.
+        if (const auto boxes = e2e::MessageBoxesOf(started.processId); !boxes.empty()) {
+            throw std::runtime_error("Stashkit shows \"" + boxes.front().text +
+                                     "\" instead of ending");
+        }
+        answersInARow =
+            main != nullptr && Answers(main, WM_NULL, 0, kAskWait) ? answersInARow + 1 : 0;
+        if (answersInARow >= kAnswersMeaningOpen) {
+            throw std::runtime_error("Stashkit stays open: its window has answered for " +
+                                     std::to_string(kAnswersMeaningOpen) + " s");
+        }
+    }
+    run.endMilliseconds = watch.Milliseconds();
+    DWORD code = 0;
+    GetExitCodeProcess(started.process, &code);
+    run.exitCode = code;
+    return run;
 }
 
 } // namespace bench

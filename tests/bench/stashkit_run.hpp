@@ -1,6 +1,7 @@
 #pragma once
-// One Stashkit process, started from its program folder and driven from outside. It runs in a
-// job that ends it together with this driver, so an interrupted bench leaves nothing behind.
+// One Stashkit process, started from its program folder and driven from outside, or left to
+// end by itself. It runs in a job that ends it together with this driver, so an interrupted
+// bench leaves nothing behind.
 
 #include <windows.h>
 
@@ -16,8 +17,8 @@ struct PeakMemory {
 // Its failures are std::runtime_error with Shift-JIS texts, like the program's own.
 class StashkitRun {
 public:
-    // Starts Stashkit.exe of `programFolder` and waits until its main window has been shown
-    // and has handled everything its start-up sent it. Throws when it does not get there.
+    // Starts Stashkit.exe of `programFolder` and waits until its main window has been shown,
+    // has filled its list and answers. Throws when it does not get there.
     explicit StashkitRun(const std::wstring& programFolder);
     StashkitRun(const StashkitRun&) = delete;
     StashkitRun& operator=(const StashkitRun&) = delete;
@@ -54,5 +55,17 @@ private:
     HWND main_ = nullptr;
     double startMilliseconds_ = 0.0;
 };
+
+// A run that Stashkit ends on its own, as when Quillby starts it with "/fromquil".
+struct SelfEndingRun {
+    double windowMilliseconds = 0.0; // from CreateProcessW to the main window shown
+    double endMilliseconds = 0.0;    // from CreateProcessW to the process's end
+    unsigned long exitCode = 0;
+};
+
+// Starts Stashkit.exe of `programFolder` with `arguments` after its name and waits for the
+// process to end by itself. Throws, and ends it, when a message box of its shows instead or
+// when its window keeps answering without the program ending.
+SelfEndingRun RunUntilItEnds(const std::wstring& programFolder, const std::wstring& arguments);
 
 } // namespace bench
