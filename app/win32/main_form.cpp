@@ -111,7 +111,9 @@ void MainForm::BuildControls() {
     list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
     HWND list = list_->Handle();
     HWND label3 = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_LABEL3);
-    HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_NOTIFY, IDC_LABEL2);
+    // The mark stands in the middle of its fixed box: where a substitute font's line is taller
+    // than the box, the glyph is cut evenly rather than losing its lower half.
+    HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_LABEL2);
     HWND label1 = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_LABEL1);
     AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
     AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
