@@ -208,7 +208,12 @@ protected:
     static std::string BoxTexts(const Process& stashkit) {
         std::string texts;
         for (const auto& box : MessageBoxesOf(stashkit.Id())) {
-            texts += "[" + SjisToUtf8(box.caption) + "] " + SjisToUtf8(box.text) + "\n";
+            // Appended piece by piece: "[" + text trips a false GCC 12 -Wrestrict.
+            texts += '[';
+            texts += SjisToUtf8(box.caption);
+            texts += "] ";
+            texts += SjisToUtf8(box.text);
+            texts += '\n';
         }
         return texts.empty() ? "(no box)" : texts;
     }
@@ -370,6 +375,36 @@ TEST_F(E2eHostLink, AQuillbyThatCannotStartIsReportedAndStashkitStays) {
     EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle(stashkit, main)) << "no closing question";
     EXPECT_TRUE(stashkit.Running());
     EXPECT_EQ(std::vector<std::string>{}, QuillbyStarts());
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+TEST_F(E2eHostLink, ADoubleClickCallsOffTheActionAndTheHelpItemStartsQuillby) {
+    WriteThreadLists("run 1");
+    IniValues values = Values(true);
+    values.delay = "9"; // 2.2 s until the action: time enough for the double click
+    folder_.WriteIni(IniText(values));
+
+    auto stashkit = StartStashkit();
+    HWND main = WaitForMainWindow(stashkit.Id());
+    ASSERT_NE(nullptr, main) << BoxTexts(stashkit);
+    // On the free area between the board count and the backup button; sent, so it has been
+    // handled when this returns.
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(main, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(220, 206),
+                                    SMTO_ABORTIFHUNG, kCommandWait, &ignored));
+    RemoteListView list(Control(main, IDC_LISTVIEW1));
+    EXPECT_EQ(ListTimes(), Column(list, kTimeColumn)) << "the times are read at once";
+
+    Sleep(3000); // past the moment the action was due
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle(stashkit, main));
+    EXPECT_FALSE(fs::exists(folder_.BackupStore())) << "no automatic backup";
+    EXPECT_EQ(std::vector<std::string>{}, QuillbyStarts());
+
+    // "Quillby を起動(&Z)": Quillby starts and Stashkit stays.
+    Run(stashkit, main, IDM_H_QUIL);
+    EXPECT_TRUE(PollUntil([&] { return QuillbyStarts().size() == 1; }));
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle(stashkit, main));
+    EXPECT_TRUE(stashkit.Running());
     EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
 }
 
