@@ -432,7 +432,8 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
     window.OnCommand(IDM_H_ABOUT);
     EXPECT_TRUE(BackedUp()) << "the backup ran while the About box was open";
 
-    // A restore whose message box is open: the ticks wait until it has ended.
+    // A restore whose message box is open: the ticks wait until it has ended, and commands
+    // that would rebuild the list are ignored.
     HostWorld world;
     world.EndedAbnormally();
     world.Start(options);
@@ -441,6 +442,7 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
         for (; ticksWhileOpen < 20; ++ticksWhileOpen) {
             world.window.Timer1Timer();
         }
+        world.window.OnCommand(IDM_F_SORTFORRESTORE); // a posted F6 is ignored too
     };
     world.window.OnCommand(IDM_E_RESTORE); // nothing ticked: its message box opens
     EXPECT_TRUE(world.view.timerEnabled);
