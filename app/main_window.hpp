@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <random>
+#include <set>
 #include <string>
 
 namespace stashkit {
@@ -78,6 +79,7 @@ private:
     void RestoreCommand();
     bool RunBackup();
     bool RunRestore();
+    std::set<std::string> SharedNamesOfCatalogue();
 
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.
     void AutoBackupAndLaunch();

@@ -6,14 +6,43 @@
 #include "app/version.hpp"
 #include "backup/backup_store.hpp"
 #include "backup/error_log.hpp"
-#include "backup/generation_shift.hpp"
+#include "backup/backup_run.hpp"
 #include "backup/restore_run.hpp"
 #include "backup/run_messages.hpp"
-#include "backup/thread_list_copies.hpp"
+#include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
 
 namespace stashkit {
+
+namespace {
+
+std::string RefusalMessage(const StoreStep& step) {
+    switch (step.outcome) {
+    case StoreStep::Outcome::CannotDeleteTextFiles:
+        return kCannotDeleteTextFiles;
+    case StoreStep::Outcome::NotEmpty:
+        return NotEmptyMessage(step.folder);
+    case StoreStep::Outcome::CannotPrepare:
+    case StoreStep::Outcome::Done:
+        break;
+    }
+    return PreparationFailureMessage(step.folder);
+}
+
+} // namespace
+
+std::set<std::string> MainWindow::SharedNamesOfCatalogue() {
+    // The list may show fewer boards than the catalogue holds (the age filter), and a board it
+    // hides may be the one whose list a shared backup file holds.
+    BoardRows boards = rows_;
+    try {
+        ReadAllBoardFiles(files_, settings_.HostExePath, boards);
+    } catch (const AppError&) {
+        // The rows read so far and the listed ones are all that can be compared.
+    }
+    return SharedBackupNames(boards);
+}
 
 void MainWindow::BackupCommand() {
     if (RunBackup() && settings_.Report == ReportLevel::ReportAlways) {
@@ -34,33 +63,29 @@ bool MainWindow::RunBackup() {
         return false;
     }
     ButtonRun run(view_, boxes_, MainButton::Backup, running_);
-    int errors = 0;
     // With no board listed (a wrong log folder, say) a run would push good backups out.
-    if (!rows_.empty()) {
-        const std::string store = BackupStorePath(process_.ExePath());
-        const GenerationShift shift = ShiftGenerations(files_, store);
-        switch (shift.outcome) {
-        case GenerationShift::Outcome::CannotDeleteTextFiles:
-            ShowPlainMessage(run, kCannotDeleteTextFiles);
-            return false;
-        case GenerationShift::Outcome::OldestNotEmpty:
-            ShowPlainMessage(run, OldestNotEmptyMessage(store));
-            return false;
-        case GenerationShift::Outcome::CannotPrepare:
-            ShowPlainMessage(run, PreparationFailureMessage(shift.folder));
-            return false;
-        case GenerationShift::Outcome::Shifted:
-            break;
-        }
-        errors = CopyThreadLists(rows_, files_, settings_.HostLogDir,
-                                 GenerationPath(process_.ExePath(), 1));
+    if (rows_.empty()) {
+        RefreshBackupColumn();
+        ShowRowsNow();
+        return true;
+    }
+    const std::string store = BackupStorePath(process_.ExePath());
+    const BackupRunResult result = BackUpThreadLists(files_, rows_, settings_.HostLogDir, store);
+    if (result.outcome == BackupRunResult::Outcome::Refused) {
+        ShowPlainMessage(run, RefusalMessage(result.step));
+        return false;
     }
     RefreshBackupColumn();
     ShowRowsNow();
-    if (errors == 0) {
+    const int total = static_cast<int>(rows_.size());
+    if (result.outcome == BackupRunResult::Outcome::LeftAsWas) {
+        ShowPlainMessage(run, BackupReportLeftAsWas(result.errors, total));
+        return false;
+    }
+    if (result.errors == 0) {
         return true;
     }
-    ShowPlainMessage(run, BackupReport(errors, static_cast<int>(rows_.size())));
+    ShowPlainMessage(run, BackupReport(result.errors, total));
     return false;
 }
 
@@ -82,7 +107,7 @@ bool MainWindow::RunRestore() {
     ErrorLog log(GetVersionText(), DisplayText(dateFormats_, clock_.Now()), source,
                  settings_.HostLogDir);
     const int errors = RestoreTickedRows(rows_, RestorePorts{files_, run, dateFormats_}, source,
-                                         settings_.HostLogDir, log);
+                                         settings_.HostLogDir, SharedNamesOfCatalogue(), log);
     if (errors == 0) {
         return true; // an earlier run's log stays as it was
     }

@@ -2,6 +2,8 @@
 
 #include "platform/sjis_path.hpp"
 
+#include <map>
+
 namespace stashkit {
 
 std::string BackupStorePath(const std::string& exePath) {
@@ -9,7 +11,11 @@ std::string BackupStorePath(const std::string& exePath) {
 }
 
 std::string GenerationPath(const std::string& exePath, int generation) {
-    return BackupStorePath(exePath) + "\\" + GenerationName(generation);
+    return GenerationFolder(BackupStorePath(exePath), generation);
+}
+
+std::string GenerationFolder(const std::string& storePath, int generation) {
+    return storePath + "\\" + GenerationName(generation);
 }
 
 std::string GenerationName(int generation) {
@@ -33,6 +39,24 @@ std::optional<std::string> BackupFileName(const BoardRow& row) {
         }
     }
     return name + ".txt";
+}
+
+std::set<std::string> SharedBackupNames(const BoardRows& boards) {
+    // A board listed twice (or in two letter cases) is one thread list, not two boards.
+    std::map<std::string, std::set<std::string>> locationsByName;
+    for (const BoardRow& board : boards) {
+        if (const std::optional<std::string> name = BackupFileName(board)) {
+            locationsByName[FoldNameCase(*name)].insert(
+                FoldNameCase(board.Server + '\\' + board.Folder));
+        }
+    }
+    std::set<std::string> shared;
+    for (const auto& [name, locations] : locationsByName) {
+        if (locations.size() > 1) {
+            shared.insert(name);
+        }
+    }
+    return shared;
 }
 
 } // namespace stashkit

@@ -18,7 +18,7 @@ int CountTickedRows(const BoardRows& rows) {
 
 int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
                       const std::string& sourceFolder, const std::string& hostLogDir,
-                      ErrorLog& log) {
+                      const std::set<std::string>& sharedNames, ErrorLog& log) {
     int errors = 0;
     for (const BoardRow& row : rows) {
         if (!row.Checked) {
@@ -27,7 +27,8 @@ int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
         const std::optional<std::string> name = BackupFileName(row);
         const std::optional<std::string> target = ThreadListPath(row, hostLogDir);
         const std::string backup = name ? JoinPath(sourceFolder, *name) : std::string();
-        if (!target || backup.empty() || !ports.files.FileExists(backup)) {
+        const bool shared = name && sharedNames.count(FoldNameCase(*name)) != 0;
+        if (!target || backup.empty() || shared || !ports.files.FileExists(backup)) {
             ++errors;
             log.AddNotFound(row.Name, name.value_or(std::string()));
             continue;

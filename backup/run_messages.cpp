@@ -30,14 +30,17 @@ std::string PreparationFailureMessage(const std::string& folder) {
     return text;
 }
 
-std::string OldestNotEmptyMessage(const std::string& storePath) {
-    std::string text = storePath;
-    text += "\\003 を空にして下さい。";
-    return text;
+std::string NotEmptyMessage(const std::string& folder) {
+    return folder + " を空にして下さい。";
 }
 
 std::string BackupReport(int errors, int total) {
     return CountReport("全てをバックアップできませんでした。", errors, total);
+}
+
+std::string BackupReportLeftAsWas(int errors, int total) {
+    return BackupReport(errors, total) +
+           "\r\n\r\nバックアップフォルダ (001～003) は前回のまま残してあります。";
 }
 
 std::string MissingSourceMessage(const std::string& sourceFolder) {

@@ -14,9 +14,12 @@ inline constexpr const char* kRestoreDone = "書き戻し完了";
 
 // A generation folder could not be made ready; `folder` is the one that stands in the way.
 std::string PreparationFailureMessage(const std::string& folder);
-// The oldest generation keeps files that are no text files, or subfolders.
-std::string OldestNotEmptyMessage(const std::string& storePath);
+// A folder of the store keeps files that are no text files, or subfolders: the oldest
+// generation, "<store>\003 を空にして下さい。"
+std::string NotEmptyMessage(const std::string& folder);
 std::string BackupReport(int errors, int total);
+// The report of a run that left the generations as they were, with a line that says so.
+std::string BackupReportLeftAsWas(int errors, int total);
 
 std::string MissingSourceMessage(const std::string& sourceFolder);
 std::string RestoreReport(int errors, int total);

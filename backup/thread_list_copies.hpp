@@ -1,5 +1,5 @@
 #pragma once
-// The copy step of a backup: every listed board's thread list into the newest generation.
+// The copy step of a backup: every listed board's thread list into the staging folder.
 
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
@@ -8,10 +8,20 @@
 
 namespace stashkit {
 
-// Copies each row's thread list to `generationPath` under its backup file name, from the last
-// row to the first, so that of two rows sharing a name the upper one's list is kept. Returns
-// the number of rows whose thread list was missing or could not be copied.
-int CopyThreadLists(const BoardRows& rows, FileSystem& files, const std::string& hostLogDir,
-                    const std::string& generationPath);
+struct StagedCopies {
+    int errors = 0; // rows whose thread list was missing or could not be copied
+    int copied = 0; // rows whose thread list was copied afresh
+    // A row whose copy failed could not keep its newest backup either; the generations must
+    // then stay as they are.
+    bool carryFailed = false;
+};
+
+// Copies each row's thread list into `stagingPath` under its backup file name, from the last
+// row to the first, so that of two rows sharing a name the upper one's list is kept. A list
+// that is there but cannot be copied keeps its backup: the file of that name in `newestPath`
+// is carried into the staging folder instead, and the row still counts as an error.
+StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
+                             const std::string& hostLogDir, const std::string& newestPath,
+                             const std::string& stagingPath);
 
 } // namespace stashkit

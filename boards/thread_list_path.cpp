@@ -5,6 +5,9 @@
 namespace stashkit {
 namespace {
 
+// Separators, and the characters Windows refuses in a file or folder name.
+constexpr std::string_view kForbiddenInNames = "\\/:<>\"|?*";
+
 bool IsSjisTrailByte(unsigned char byte) {
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
@@ -37,12 +40,18 @@ bool IsSafePathField(std::string_view field) {
     }
     for (std::size_t i = 0; i < field.size(); ++i) {
         const auto byte = static_cast<unsigned char>(field[i]);
-        if (IsSjisLeadByte(byte) && i + 1 < field.size() &&
-            IsSjisTrailByte(static_cast<unsigned char>(field[i + 1]))) {
+        if (IsSjisLeadByte(byte)) {
+            // A lead byte without its second byte would take the "\" joined after the field
+            // as its own.
+            if (i + 1 == field.size() ||
+                !IsSjisTrailByte(static_cast<unsigned char>(field[i + 1]))) {
+                return false;
+            }
             ++i; // a double-byte character, such as 表 (95 5C)
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == ':') {
+        if (byte < 0x20 || byte == 0x7F ||
+            kForbiddenInNames.find(static_cast<char>(byte)) != std::string_view::npos) {
             return false;
         }
     }

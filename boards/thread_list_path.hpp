@@ -10,9 +10,10 @@
 namespace stashkit {
 
 // True when `field` can stand as one folder name under the log folder and lead nowhere else:
-// not empty, "." or "..", no "\", "/", ":" or control character (Shift-JIS aware), not ending
-// in a dot or a blank, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9,
-// with or without an extension, any case).
+// not empty, "." or "..", whole Shift-JIS text (no lead byte without its second byte), no
+// "\", "/", ":", "<", ">", '"', "|", "?", "*" or control character, not ending in a dot or a
+// blank, and not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with or without an
+// extension, any case).
 bool IsSafePathField(std::string_view field);
 
 // hostLogDir "\" Server "\" Folder "\subject.txt" (one "\" after hostLogDir only when it lacks

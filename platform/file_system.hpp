@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stashkit {
 
@@ -15,6 +16,15 @@ constexpr PackedTime kNoFile = -1;
 
 // 0 or the system's error code of a failed operation.
 using SystemError = unsigned long;
+
+// Appended to a target's name for the file that is written before it replaces the target. One
+// that a killed run left behind is removed by the next write of the same target.
+inline constexpr const char* kReplaceTempSuffix = "~stashkit.tmp";
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
 
 struct ReadResult {
     enum class Status { Ok, Missing, CannotOpen };
@@ -52,6 +62,9 @@ public:
     // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
     // silently; a pattern that matches nothing is no failure.
     virtual SystemError DeleteTextFiles(const std::string& folder) = 0;
+    // The names directly in `folder` ("." and ".." left out); empty for a folder that is not
+    // there or cannot be read.
+    virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
 };
 
 } // namespace stashkit

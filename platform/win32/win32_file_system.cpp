@@ -196,11 +196,12 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
 
 SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::wstring target = ToWide(path);
+    // A temporary that a killed run left goes even when the target itself refuses the write.
+    const std::wstring temporary = ToWide(path + kReplaceTempSuffix);
+    RemoveTemporary(temporary);
     if (IsProtected(target)) {
         return ERROR_ACCESS_DENIED;
     }
-    const std::wstring temporary = ToWide(path + kReplaceTempSuffix);
-    RemoveTemporary(temporary);
     DWORD error = WriteWholeFile(temporary, bytes);
     if (error == 0) {
         error = MoveOnto(temporary, target);
@@ -254,11 +255,11 @@ SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string
 
 SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
     const std::wstring target = ToWide(to);
+    const std::wstring temporary = ToWide(to + kReplaceTempSuffix);
+    RemoveTemporary(temporary);
     if (IsProtected(target)) {
         return ERROR_ACCESS_DENIED;
     }
-    const std::wstring temporary = ToWide(to + kReplaceTempSuffix);
-    RemoveTemporary(temporary);
     DWORD error = CopyOnto(ToWide(from), temporary);
     if (error == 0) {
         FlushToDisk(temporary);
@@ -296,6 +297,24 @@ SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     operation.pFrom = pattern.c_str();
     operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
     return static_cast<SystemError>(SHFileOperationW(&operation));
+}
+
+std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(ToWide(JoinPath(folder, "*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return entries;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            entries.push_back(FolderEntry{
+                ToSjis(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
 }
 
 } // namespace stashkit

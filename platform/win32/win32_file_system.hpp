@@ -20,6 +20,7 @@ public:
     SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
+    std::vector<FolderEntry> ListFolder(const std::string& folder) override;
 
     // The window that owns the shell's deletion, so that any message the shell shows stays
     // in front of the application and blocks it.
@@ -28,8 +29,5 @@ public:
 private:
     HWND owner_ = nullptr;
 };
-
-// Appended to a target's name for the file that is written before it replaces the target.
-inline constexpr const char* kReplaceTempSuffix = "~stashkit.tmp";
 
 } // namespace stashkit

@@ -9,7 +9,47 @@ constexpr SystemError kFileNotFound = 2;
 constexpr SystemError kAccessDenied = 5;
 constexpr SystemError kAlreadyExists = 183;
 constexpr SystemError kDirNotEmpty = 145;
+constexpr SystemError kDiskFull = 112;
+constexpr const char* kTorn = "(torn by a kill)";
+
+bool IsDirectlyIn(const std::string& path, const std::string& prefix) {
+    return path.rfind(prefix, 0) == 0 && path.size() > prefix.size() &&
+           path.find('\\', prefix.size()) == std::string::npos;
+}
+
+bool IsTextFileName(const std::string& name) {
+    return name.size() > 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".txt");
+}
 } // namespace
+
+bool MemoryFileSystem::Step(const std::string& tornPath) {
+    ++operations;
+    if (stopAt != 0 && operations >= stopAt) {
+        if (!tornPath.empty()) {
+            files_[tornPath] = File{kTorn, 0};
+        }
+        throw Killed{};
+    }
+    return operations == failAt;
+}
+
+void MemoryFileSystem::RemoveLeftover(const std::string& target) {
+    const std::string temporary = target + kReplaceTempSuffix;
+    if (files_.count(temporary) != 0 && !Step()) {
+        files_.erase(temporary);
+    }
+}
+
+std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& folder) const {
+    const std::string prefix = folder + "\\";
+    std::map<std::string, std::string> found;
+    for (const auto& [path, file] : files_) {
+        if (IsDirectlyIn(path, prefix)) {
+            found[path.substr(prefix.size())] = file.bytes;
+        }
+    }
+    return found;
+}
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
     files_[path] = File{std::move(bytes), time};
@@ -65,15 +105,29 @@ ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
 }
 
 SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
+    RemoveLeftover(path);
     if (unwritable.count(path) != 0) {
         return kAccessDenied;
     }
-    files_[path].bytes = std::string(bytes);
+    const std::string temporary = path + kReplaceTempSuffix;
+    if (Step(temporary)) {
+        return kDiskFull;
+    }
+    files_[temporary] = File{std::string(bytes), 0};
+    if (Step()) {
+        files_.erase(temporary);
+        return kAccessDenied;
+    }
+    files_[path] = files_[temporary];
+    files_.erase(temporary);
     ++writes_[path];
     return 0;
 }
 
 SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
+    if (Step()) {
+        return kAccessDenied;
+    }
     if (const auto failure = folderFailures.find(path); failure != folderFailures.end()) {
         return failure->second;
     }
@@ -85,6 +139,9 @@ SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
 }
 
 SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
+    if (Step()) {
+        return kAccessDenied;
+    }
     if (folders_.count(path) == 0) {
         return kFileNotFound;
     }
@@ -104,8 +161,14 @@ SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
 }
 
 SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::string& to) {
+    if (Step()) {
+        return kAccessDenied;
+    }
     if (const auto failure = renameFailures.find(from); failure != renameFailures.end()) {
         return failure->second;
+    }
+    if (failingMoves.count({from, to}) != 0) {
+        return kAccessDenied;
     }
     if (folders_.count(from) == 0) {
         return kFileNotFound;
@@ -143,21 +206,53 @@ PackedTime MemoryFileSystem::LastWriteTime(const std::string& path) {
 }
 
 SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
+    return CopyStep(from, to);
+}
+
+SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::string& to) {
     const auto found = files_.find(from);
     if (found == files_.end()) {
         return kFileNotFound;
     }
-    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0 ||
-        !FolderExists(ExtractFileDir(to)) || folders_.count(to) != 0) {
+    const std::string folder = ExtractFileDir(to);
+    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0 || !FolderExists(folder) ||
+        folders_.count(to) != 0) {
         return kAccessDenied;
     }
-    files_[to] = found->second;
+    if (uncopyable.count(from) != 0) {
+        return kAccessDenied;
+    }
+    if (fullFolders.count(folder) != 0) {
+        return kDiskFull;
+    }
+    const File copy = found->second;
+    if (Step(to)) {
+        return kDiskFull;
+    }
+    files_[to] = copy;
     ++writes_[to];
     return 0;
 }
 
 SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
-    return CopyFile(from, to);
+    RemoveLeftover(to);
+    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0) {
+        return kAccessDenied;
+    }
+    const std::string temporary = to + kReplaceTempSuffix;
+    if (const SystemError error = CopyStep(from, temporary); error != 0) {
+        files_.erase(temporary);
+        return error;
+    }
+    --writes_[temporary];
+    if (Step()) {
+        files_.erase(temporary);
+        return kAccessDenied;
+    }
+    files_[to] = files_[temporary];
+    files_.erase(temporary);
+    ++writes_[to];
+    return 0;
 }
 
 SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
@@ -166,16 +261,32 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
     }
     const std::string prefix = folder + "\\";
     for (auto it = files_.begin(); it != files_.end();) {
-        const std::string rest =
-            it->first.rfind(prefix, 0) == 0 ? it->first.substr(prefix.size()) : std::string();
-        const bool direct = !rest.empty() && rest.find('\\') == std::string::npos;
-        if (direct && rest.size() > 4 && EqualsIgnoreCase(rest.substr(rest.size() - 4), ".txt")) {
+        if (IsDirectlyIn(it->first, prefix) && IsTextFileName(it->first.substr(prefix.size()))) {
+            if (Step()) {
+                return kAccessDenied; // what the shell deleted so far stays deleted
+            }
             it = files_.erase(it);
         } else {
             ++it;
         }
     }
     return 0;
+}
+
+std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    const std::string prefix = folder + "\\";
+    for (const auto& [path, _] : files_) {
+        if (IsDirectlyIn(path, prefix)) {
+            entries.push_back({path.substr(prefix.size()), false});
+        }
+    }
+    for (const std::string& path : folders_) {
+        if (IsDirectlyIn(path, prefix)) {
+            entries.push_back({path.substr(prefix.size()), true});
+        }
+    }
+    return entries;
 }
 
 } // namespace stashkit::testing

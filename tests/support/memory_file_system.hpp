@@ -1,5 +1,6 @@
 #pragma once
-// An in-memory file system for the logic tests, able to fail chosen operations.
+// An in-memory file system for the logic tests, able to fail chosen operations and to stop
+// dead at the k-th change, as a killed process would.
 
 #include "platform/file_system.hpp"
 
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace stashkit::testing {
+
+// Thrown when the file system reaches `stopAt`: nothing after it happens, as in a kill. It is
+// no std::exception, so that no handler of the program can take it for an error of its own.
+struct Killed {};
 
 class MemoryFileSystem : public FileSystem {
 public:
@@ -24,18 +29,30 @@ public:
     bool HasFile(const std::string& path) const { return files_.count(path) != 0; }
     bool HasFolder(const std::string& path) const { return folders_.count(path) != 0; }
     const std::string& Bytes(const std::string& path) const { return files_.at(path).bytes; }
+    PackedTime Time(const std::string& path) const { return files_.at(path).time; }
     int WriteCount(const std::string& path) const;
     // The paths of the files and folders below `folder`, relative to it, in sorted order;
     // folders end with "\".
     std::vector<std::string> Tree(const std::string& folder) const;
+    // The files directly in `folder` by name, with their bytes.
+    std::map<std::string, std::string> FilesIn(const std::string& folder) const;
 
     // Injected failures.
-    std::set<std::string> unreadable;                  // ReadFile: CannotOpen
-    std::set<std::string> unwritable;                  // ReplaceFile fails, file unchanged
-    std::map<std::string, SystemError> folderFailures; // CreateFolder fails with this code
-    std::map<std::string, SystemError> renameFailures; // RenameFolder from this path fails
-    std::set<std::string> deleteFailures;              // DeleteTextFiles in this folder fails
-    std::set<std::string> copyFailures;                // copies to this path fail, unchanged
+    std::set<std::string> unreadable;                           // ReadFile: CannotOpen
+    std::set<std::string> unwritable;                           // ReplaceFile fails, file unchanged
+    std::map<std::string, SystemError> folderFailures;          // CreateFolder fails with this code
+    std::map<std::string, SystemError> renameFailures;          // RenameFolder from this path fails
+    std::set<std::pair<std::string, std::string>> failingMoves; // this one rename fails
+    std::set<std::string> deleteFailures; // DeleteTextFiles in this folder fails
+    std::set<std::string> copyFailures;   // copies to this path fail, unchanged
+    std::set<std::string> uncopyable;     // copies from this path fail (held)
+    std::set<std::string> fullFolders;    // copies into these folders fail
+
+    // Every step that changes something counts: a folder made, removed or renamed, a copy,
+    // each file the shell deletes, the writing of a temporary and its move over the target.
+    int operations = 0;
+    int failAt = 0; // this step fails and changes nothing; 0: none
+    int stopAt = 0; // this step throws Killed; a copy it interrupts leaves a torn file
 
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
@@ -48,8 +65,15 @@ public:
     SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
+    std::vector<FolderEntry> ListFolder(const std::string& folder) override;
 
 private:
+    // Counts a step; true when it is the one that fails. A kill leaves `torn` at `tornPath`.
+    bool Step(const std::string& tornPath = {});
+    SystemError CopyStep(const std::string& from, const std::string& to);
+    // The temporary a killed write left beside `target` goes first, as on Windows.
+    void RemoveLeftover(const std::string& target);
+
     std::map<std::string, File> files_;
     std::set<std::string> folders_;
     std::map<std::string, int> writes_;

@@ -172,15 +172,47 @@ TEST(IsSafePathField, RejectsFieldsThatCouldLeaveTheirFolder) {
         std::string field;
         bool safe;
     } cases[] = {
-        {"news", true},   {"a.b", true},       {"100%", true},     {"表", true}, // 95 5C
-        {"ソ", true},                                                            // 83 5C
-        {"a＋b", true},   {"console", true},   {"COM0", true},     {"LPT10", true},
-        {"", false},      {".", false},        {"..", false},      {"a.", false},
-        {"a ", false},    {"a\\b", false},     {"\\", false},      {"a/b", false},
-        {"C:", false},    {"a\tb", false},     {"\x01", false},    {"a\x7F", false},
+        {"news", true},
+        {"a.b", true},
+        {"100%", true},
+        {"表", true}, // 95 5C
+        {"ソ", true}, // 83 5C
+        {"a＋b", true},
+        {"console", true},
+        {"COM0", true},
+        {"LPT10", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a.", false},
+        {"a ", false},
+        {"a\\b", false},
+        {"\\", false},
+        {"a/b", false},
+        {"C:", false},
+        {"a\tb", false},
+        {"\x01", false},
+        {"a\x7F", false},
         {"\x81/", false}, // "/" is never a second byte
-        {"con", false},   {"Nul.txt", false},  {"aux.a.b", false}, {"PRN", false},
-        {"com1", false},  {"LPT9.log", false},
+        {"con", false},
+        {"Nul.txt", false},
+        {"aux.a.b", false},
+        {"PRN", false},
+        {"com1", false},
+        {"LPT9.log", false},
+        // A lead byte needs its second byte, or it takes the "\\" joined after the field.
+        {"ab\x95", false},
+        {"\x95", false},
+        {"\x81\x1F", false},
+        {"\xE0\x7F", false},
+        {"\xFC\xFC", true},
+        {"\xB1", true}, // a lead and a last second byte; half-width ｱ
+        {"a<b", false},
+        {"a>b", false},
+        {"a\"b", false},
+        {"a|b", false},
+        {"a?", false},
+        {"*", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

@@ -109,8 +109,9 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
         BackupWorld fixture;
         fixture.StartWithBoards(level.report);
         fixture.window.OnCommand(IDM_E_BACKUP);
-        fixture.files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
-        fixture.view.selected = {0};
+        fixture.files.AddFile(kLog + "s1\\abc\\def\\subject.inf",
+                              "DateTime=2026/12/17 08:30:00\r\n");
+        fixture.view.selected = {2}; // "news" is shared by two boards and never written back
         fixture.window.OnCommand(IDM_E_CHECK);
         fixture.window.OnCommand(IDM_E_RESTORE);
         std::vector<std::string> expected;
@@ -167,7 +168,12 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
         std::function<void(MemoryFileSystem&)> fail;
         std::string message;
     } cases[] = {
-        {"delete", [&](MemoryFileSystem& f) { f.deleteFailures.insert(store + "\\003"); },
+        {"an earlier run's set-aside generation cannot be deleted",
+         [&](MemoryFileSystem& f) {
+             f.AddFolder(store + "\\003");
+             f.AddFile(store + "\\retired\\old.txt", "x");
+             f.deleteFailures.insert(store + "\\retired");
+         },
          "Can't delete textfiles."},
         {"not empty", [&](MemoryFileSystem& f) { f.AddFile(store + "\\003\\a.doc", "x"); },
          "C:\\Tools\\Stashkit\\backup\\003 を空にして下さい。"},

@@ -1,0 +1,28 @@
+#pragma once
+// A backup run over the store: a whole new generation or no change at all. The thread lists
+// are copied into a staging folder first; the generations move only once it is complete.
+
+#include "backup/generation_rotation.hpp"
+#include "boards/board_row.hpp"
+#include "platform/file_system.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+struct BackupRunResult {
+    enum class Outcome {
+        Rotated,   // "001" holds the new generation; `errors` rows are missing from it
+        LeftAsWas, // copies failed so that no complete generation came about; nothing changed
+        Refused,   // the store could not be made ready: `step` says why
+    };
+    Outcome outcome = Outcome::Rotated;
+    int errors = 0;
+    StoreStep step;
+};
+
+// Backs up every row of a non-empty list into the store at `storePath`.
+BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
+                                  const std::string& hostLogDir, const std::string& storePath);
+
+} // namespace stashkit

@@ -1,0 +1,418 @@
+// A backup run adds one whole generation or changes nothing: every way out, every failing copy,
+// and a failure or a kill at each single step of the file system followed by a clean run.
+
+#include "backup/backup_run.hpp"
+
+#include "tests/support/memory_file_system.hpp"
+#include "tests/support/packed_time.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stashkit {
+namespace {
+
+using testing::Killed;
+using testing::MemoryFileSystem;
+using testing::Packed;
+using Outcome = BackupRunResult::Outcome;
+using StepOutcome = StoreStep::Outcome;
+using Generation = std::map<std::string, std::string>; // backup file name -> bytes
+
+const std::string kStore = "C:\\Tools\\Stashkit\\backup";
+const std::string kLog = "C:\\Quillby\\log";
+constexpr SystemError kAccessDenied = 5;
+const std::vector<std::string> kBoards{"a", "b", "c", "d"};
+
+std::string Folder(int generation) {
+    return kStore + "\\00" + std::to_string(generation);
+}
+
+std::string ThreadList(const std::string& board) {
+    return kLog + "\\srv\\" + board + "\\subject.txt";
+}
+
+// A generation whose every board holds `tag` and its own name, so the test can tell them apart.
+Generation Tagged(const std::string& tag) {
+    Generation generation;
+    for (const std::string& board : kBoards) {
+        generation[board + ".txt"] = tag + " " + board;
+    }
+    return generation;
+}
+
+const Generation kNew = Tagged("now");
+const Generation kG1 = Tagged("G1");
+const Generation kG2 = Tagged("G2");
+const Generation kG3 = Tagged("G3");
+
+struct World {
+    MemoryFileSystem files;
+    BoardRows rows;
+
+    World() {
+        for (const std::string& board : kBoards) {
+            files.AddFile(ThreadList(board), "now " + board, Packed(2026, 12, 17, 8));
+            BoardRow row;
+            row.Name = board;
+            row.Server = "srv";
+            row.Folder = board;
+            rows.push_back(row);
+        }
+        files.AddFolder(kStore);
+    }
+    void Put(int generation, const Generation& content) {
+        files.AddFolder(Folder(generation));
+        for (const auto& [name, bytes] : content) {
+            files.AddFile(Folder(generation) + "\\" + name, bytes, Packed(2026, 12, 1));
+        }
+    }
+    void ThreeGenerations() {
+        Put(1, kG1);
+        Put(2, kG2);
+        Put(3, kG3);
+    }
+    BackupRunResult Run() { return BackUpThreadLists(files, rows, kLog, kStore); }
+    Generation In(int generation) const { return files.FilesIn(Folder(generation)); }
+    bool StandsWhole(const Generation& content) const {
+        for (int generation = 1; generation <= 3; ++generation) {
+            if (files.HasFolder(Folder(generation)) && In(generation) == content) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Nothing but the three generation folders and their text files.
+    void ExpectOnlyGenerations() const {
+        for (const std::string& path : files.Tree(kStore)) {
+            const bool generationFolder = path == "001\\" || path == "002\\" || path == "003\\";
+            const bool backupFile =
+                path.size() > 4 && path[3] == '\\' && path.substr(path.size() - 4) == ".txt";
+            EXPECT_TRUE(generationFolder || backupFile) << path;
+        }
+    }
+};
+
+TEST(BackupRunTest, EveryWayOutLeavesTheStoreAsExpected) {
+    const Generation empty;
+    const struct {
+        const char* name;
+        std::function<void(World&)> arrange;
+        Outcome outcome;
+        StepOutcome refusal;                          // with Refused
+        std::string folder;                           // the folder a refusal names, below the store
+        std::vector<std::optional<Generation>> after; // 001 to 003; nothing: no folder
+    } cases[] = {
+        {"all three generations shift, the oldest goes",
+         [](World& w) { w.ThreeGenerations(); },
+         Outcome::Rotated,
+         {},
+         "",
+         {kNew, kG1, kG2}},
+        {"the oldest keeps a file that is no text file: nothing changes",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.AddFile(Folder(3) + "\\notes.doc", "d");
+         },
+         Outcome::Refused,
+         StepOutcome::NotEmpty,
+         "\\003",
+         {kG1, kG2,
+          [] {
+              Generation g = kG3;
+              g["notes.doc"] = "d";
+              return g;
+          }()}},
+        {"the oldest keeps a subfolder: nothing changes",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.AddFolder(Folder(3) + "\\old");
+         },
+         Outcome::Refused,
+         StepOutcome::NotEmpty,
+         "\\003",
+         {kG1, kG2, kG3}},
+        {"the oldest cannot be set aside",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.renameFailures[Folder(3)] = kAccessDenied;
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\003",
+         {kG1, kG2, kG3}},
+        {"002 cannot be renamed",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.renameFailures[Folder(2)] = kAccessDenied;
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\003",
+         {kG1, kG2, kG3}},
+        {"001 cannot be renamed",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.renameFailures[Folder(1)] = kAccessDenied;
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\001",
+         {kG1, kG2, kG3}},
+        {"the staging folder cannot take the place of 001",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.renameFailures[kStore + "\\staging"] = kAccessDenied;
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\001",
+         {kG1, kG2, kG3}},
+        {"the staging folder cannot be made",
+         [](World& w) {
+             w.ThreeGenerations();
+             w.files.folderFailures[kStore + "\\staging"] = kAccessDenied;
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\staging",
+         {kG1, kG2, kG3}},
+        {"a missing store is made with all three generations",
+         [](World& w) {
+             w.files = [&] {
+                 MemoryFileSystem files;
+                 for (const std::string& board : kBoards) {
+                     files.AddFile(ThreadList(board), "now " + board);
+                 }
+                 return files;
+             }();
+         },
+         Outcome::Rotated,
+         {},
+         "",
+         {kNew, empty, empty}},
+        {"a missing 002 counts as empty",
+         [](World& w) {
+             w.Put(1, kG1);
+             w.Put(3, kG3);
+         },
+         Outcome::Rotated,
+         {},
+         "",
+         {kNew, kG1, empty}},
+        {"a missing 001 counts as empty",
+         [](World& w) {
+             w.Put(2, kG2);
+             w.Put(3, kG3);
+         },
+         Outcome::Rotated,
+         {},
+         "",
+         {kNew, empty, kG2}},
+        {"a file named 001 is no generation and blocks the new one",
+         [&](World& w) {
+             w.files.AddFile(Folder(1), "not a folder");
+             w.Put(2, kG2);
+             w.Put(3, empty);
+         },
+         Outcome::Refused,
+         StepOutcome::CannotPrepare,
+         "\\001",
+         {std::nullopt, kG2, empty}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        c.arrange(world);
+        const BackupRunResult result = world.Run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.outcome == Outcome::Refused) {
+            EXPECT_EQ(result.step.outcome, c.refusal);
+            EXPECT_EQ(result.step.folder, kStore + c.folder);
+        }
+        for (int generation = 1; generation <= 3; ++generation) {
+            const std::optional<Generation>& expected = c.after[generation - 1];
+            EXPECT_EQ(world.files.HasFolder(Folder(generation)), expected.has_value())
+                << generation;
+            if (expected) {
+                EXPECT_EQ(world.In(generation), *expected) << generation;
+            }
+        }
+        EXPECT_FALSE(world.files.HasFolder(kStore + "\\staging"));
+        EXPECT_FALSE(world.files.HasFolder(kStore + "\\retired"));
+    }
+}
+
+TEST(BackupRunTest, ACopyKeepsTheThreadListsTime) {
+    World world;
+    world.ThreeGenerations();
+    ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+    EXPECT_EQ(world.files.Time(Folder(1) + "\\a.txt"), Packed(2026, 12, 17, 8));
+}
+
+// Each case fails some copies; the generations either rotate with every board's newest backup
+// kept, or stay exactly as they were.
+TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
+    Generation carried = kNew;
+    carried["b.txt"] = "G1 b";
+    Generation withoutB = kNew;
+    withoutB.erase("b.txt");
+    Generation g1WithoutB = kG1;
+    g1WithoutB.erase("b.txt");
+    const struct {
+        const char* name;
+        std::function<void(World&)> arrange;
+        Outcome outcome;
+        int errors;
+        std::vector<Generation> after;
+    } cases[] = {
+        {"every list held by another program",
+         [](World& w) {
+             for (const std::string& board : kBoards) {
+                 w.files.uncopyable.insert(ThreadList(board));
+             }
+         },
+         Outcome::LeftAsWas,
+         4,
+         {kG1, kG2, kG3}},
+        {"every list gone after the list was read",
+         [](World& w) {
+             for (const std::string& board : kBoards) {
+                 w.files.RemoveFile(ThreadList(board));
+             }
+         },
+         Outcome::LeftAsWas,
+         4,
+         {kG1, kG2, kG3}},
+        {"the disk is full",
+         [](World& w) { w.files.fullFolders.insert(kStore + "\\staging"); },
+         Outcome::LeftAsWas,
+         4,
+         {kG1, kG2, kG3}},
+        {"one list held: its newest backup is carried into the new generation",
+         [](World& w) { w.files.uncopyable.insert(ThreadList("b")); },
+         Outcome::Rotated,
+         1,
+         {carried, kG1, kG2}},
+        {"one list held with no backup in 001: the board gets no file",
+         [](World& w) {
+             w.files.uncopyable.insert(ThreadList("b"));
+             w.files.RemoveFile(Folder(1) + "\\b.txt");
+         },
+         Outcome::Rotated,
+         1,
+         {withoutB, g1WithoutB, kG2}},
+        {"one list missing: the board gets no file",
+         [](World& w) { w.files.RemoveFile(ThreadList("b")); },
+         Outcome::Rotated,
+         1,
+         {withoutB, kG1, kG2}},
+        {"a list whose newest backup cannot be carried either",
+         [](World& w) { w.files.copyFailures.insert(kStore + "\\staging\\b.txt"); },
+         Outcome::LeftAsWas,
+         1,
+         {kG1, kG2, kG3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.ThreeGenerations();
+        c.arrange(world);
+        const BackupRunResult result = world.Run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.errors, c.errors);
+        for (int generation = 1; generation <= 3; ++generation) {
+            EXPECT_EQ(world.In(generation), c.after[generation - 1]) << generation;
+        }
+        world.ExpectOnlyGenerations();
+    }
+}
+
+TEST(BackupRunTest, RunsThatKeepFailingKeepEveryGeneration) {
+    World world;
+    world.ThreeGenerations();
+    for (const std::string& board : kBoards) {
+        world.files.uncopyable.insert(ThreadList(board));
+    }
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(world.Run().outcome, Outcome::LeftAsWas);
+    }
+    EXPECT_EQ(world.In(1), kG1);
+    EXPECT_EQ(world.In(2), kG2);
+    EXPECT_EQ(world.In(3), kG3);
+}
+
+TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOldest) {
+    World world;
+    world.ThreeGenerations();
+    world.files.renameFailures[Folder(1)] = kAccessDenied;   // "001" -> "002"
+    world.files.failingMoves.insert({Folder(3), Folder(2)}); // the undo of "002" -> "003"
+    ASSERT_EQ(world.Run().outcome, Outcome::Refused);
+    EXPECT_TRUE(world.StandsWhole(kG1));
+    EXPECT_TRUE(world.StandsWhole(kG2));
+
+    world.files.renameFailures.clear();
+    world.files.failingMoves.clear();
+    ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+    // The first run's complete copies became a generation before the second run's.
+    EXPECT_EQ(world.In(1), kNew);
+    EXPECT_EQ(world.In(2), kNew);
+    EXPECT_EQ(world.In(3), kG1);
+    world.ExpectOnlyGenerations();
+}
+
+// What a crash-consistency run leaves: whatever step failed or where the run died, the
+// generations that stood before (but the oldest) still stand whole, and one clean run later
+// the store holds exactly the three generations with the new one in "001".
+void ExpectConsistentAcrossAFault(bool kill) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE((kill ? "killed at step " : "failed at step ") + std::to_string(k));
+        World world;
+        world.ThreeGenerations();
+        (kill ? world.files.stopAt : world.files.failAt) = k;
+        try {
+            world.Run();
+        } catch (const Killed&) {
+        }
+        const bool faultReached = world.files.operations >= k;
+        EXPECT_TRUE(world.StandsWhole(kG1));
+        EXPECT_TRUE(world.StandsWhole(kG2));
+
+        world.files.stopAt = world.files.failAt = 0;
+        const BackupRunResult clean = world.Run();
+        EXPECT_EQ(clean.outcome, Outcome::Rotated);
+        EXPECT_EQ(clean.errors, 0);
+        EXPECT_EQ(world.In(1), kNew);
+        // The faulty run either changed nothing or added its generation (whole, or with a
+        // board's newest backup carried over a copy that failed).
+        const bool faultyRunRotated = world.In(3) == kG1;
+        EXPECT_TRUE(faultyRunRotated || (world.In(2) == kG1 && world.In(3) == kG2));
+        if (faultyRunRotated) {
+            for (const auto& [name, bytes] : world.In(2)) {
+                EXPECT_TRUE(bytes == kNew.at(name) || bytes == kG1.at(name)) << name;
+            }
+            EXPECT_EQ(world.In(2).size(), kBoards.size());
+        }
+        world.ExpectOnlyGenerations();
+        if (!faultReached) {
+            EXPECT_GT(k, 10) << "the run makes more steps than that";
+            break;
+        }
+    }
+}
+
+TEST(BackupRunTest, AFailureAtAnyStepCostsNoGenerationButTheOldest) {
+    ExpectConsistentAcrossAFault(false);
+}
+
+TEST(BackupRunTest, AKillAtAnyStepCostsNoGenerationButTheOldest) {
+    ExpectConsistentAcrossAFault(true);
+}
+
+} // namespace
+} // namespace stashkit
