@@ -324,15 +324,17 @@ TEST_F(E2eBackupRestore, AnOldestGenerationThatKeepsOtherFilesStopsTheRunUntilEm
     WriteBytes(BackupCopy(folder_, 3, "notes.doc"), "kept");
     ASSERT_NO_FATAL_FAILURE(Start("9"));
 
-    // The shell deletes the oldest text files only; the folder then cannot go, and the
-    // newer generations stay where they are.
+    // The oldest could not make room for a new generation, so nothing is touched: not even
+    // its text files go.
     ClickButton(main_, IDC_BTNBKUP);
     ASSERT_NO_FATAL_FAILURE(
         ExpectBox(ToSjis(folder_.Folder()) + "\\backup\\003 を空にして下さい。"));
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle());
-    EXPECT_EQ(std::vector<std::string>{Seen("notes.doc", BackupCopy(folder_, 3, "notes.doc"))},
-              Generation(3));
+    EXPECT_EQ(
+        (std::vector<std::string>{Seen(kNews.backupName, Bytes(kNews, 0), ShownAs(Time(kNews, 0))),
+                                  Seen("notes.doc", BackupCopy(folder_, 3, "notes.doc"))}),
+        Generation(3));
     EXPECT_EQ(CopiesOfRun(1), Generation(1));
     EXPECT_EQ(std::vector<std::string>{"(no folder)"}, Generation(2));
     EXPECT_EQ(std::vector<std::string>(4, ""), Column(kBackupColumn)) << "not refreshed";
@@ -344,6 +346,35 @@ TEST_F(E2eBackupRestore, AnOldestGenerationThatKeepsOtherFilesStopsTheRunUntilEm
     EXPECT_EQ(CopiesOfRun(2), Generation(1));
     EXPECT_EQ(CopiesOfRun(1), Generation(2));
     EXPECT_EQ(std::vector<std::string>{}, Generation(3));
+}
+
+TEST_F(E2eBackupRestore, ABackupWhoseCopiesAllFailLeavesEveryGenerationAsItWas) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+        WriteDatedFile(BackupCopy(folder_, 2, board->backupName), Time(*board, 0),
+                       Bytes(*board, 0));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+
+    // The log folder goes away after the list was read.
+    const fs::path log = quillby_.root / L"log";
+    fs::rename(log, quillby_.root / L"log-away");
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectBox(Report("全てをバックアップできませんでした。", 4, 4) +
+                  "\r\n\r\nバックアップフォルダ (001～003) は前回のまま残してあります。"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+    EXPECT_EQ(CopiesOfRun(0), Generation(2));
+    EXPECT_EQ(std::vector<std::string>{"(no folder)"}, Generation(3));
+    std::vector<std::wstring> store;
+    for (const auto& entry : fs::directory_iterator(folder_.BackupStore())) {
+        store.push_back(entry.path().filename().wstring());
+    }
+    std::sort(store.begin(), store.end());
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"002"}), store) << "nothing else is left";
 }
 
 TEST_F(E2eBackupRestore, RestoreFrom002WritesBackTheTickedBoardsAndBackdatesTheirInfoFiles) {

@@ -207,6 +207,67 @@ TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
     ExpectButtonReady(MainButton::Backup);
 }
 
+TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
+    StartWithBoards();
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
+    // The log folder went away after the list was read.
+    for (const char* board : {"s1\\news", "s2\\news", "s1\\abc\\def"}) {
+        files.RemoveFile(kLog + board + "\\subject.txt");
+    }
+    const std::vector<std::string> storeBefore = files.Tree("C:\\Tools\\Stashkit\\backup");
+    ClickButton(IDM_E_BACKUP);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
+                                 "全てをバックアップできませんでした。\r\n\r\n"
+                                 "エラー ：\t3件\r\n"
+                                 "成功　：\t0件\r\n"
+                                 "------------\r\n"
+                                 "総数 ：\t3件\r\n"
+                                 "\r\n"
+                                 "バックアップフォルダ (001～003) は前回のまま残してあります。"});
+    EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"), storeBefore);
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "previous");
+    ExpectButtonReady(MainButton::Backup);
+}
+
+// Boards whose backup files are one file on Windows: "news" on two servers (one of them has no
+// thread list and is known only to the catalogue), "abc\def" beside "abc_def", "Live" beside
+// "live". Only the board with a name of its own is written back.
+TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
+    for (const char* board :
+         {"s1\\news", "s1\\abc_def", "s1\\Live", "s3\\live", "s1\\solo", "s1\\abc\\def"}) {
+        ThreadList(board, std::string("current ") + board, kMorning);
+        files.AddFile(kLog + board + "\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+    }
+    Start(Line2ch("News", "s1", "news") + Line2ch("News2", "s2", "news") +
+              Line2ch("Flat", "s1", "abc_def") + Line2ch("Upper", "s1", "Live") +
+              Line2ch("Lower", "s3", "live") + Line2ch("Solo", "s1", "solo"),
+          9, "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
+    for (const char* name : {"news.txt", "abc_def.txt", "Live.txt", "live.txt", "solo.txt"}) {
+        files.AddFile(kStore + "001\\" + name, std::string("backup ") + name, kYesterday);
+    }
+    ASSERT_EQ(view.Column(0),
+              (std::vector<std::string>{"News", "Flat", "Upper", "Lower", "Solo", "Deep"}));
+    view.selected = {0, 1, 2, 3, 4, 5};
+    window.OnCommand(IDM_E_CHECK);
+    ClickButton(IDM_E_RESTORE);
+
+    EXPECT_EQ(files.Bytes(kLog + "s1\\solo\\subject.txt"), "backup solo.txt");
+    for (const char* board : {"s1\\news", "s1\\abc_def", "s1\\Live", "s3\\live", "s1\\abc\\def"}) {
+        EXPECT_EQ(files.Bytes(kLog + board + "\\subject.txt"), std::string("current ") + board);
+    }
+    const std::string log = files.Bytes(kProgram + "ErrorLog.txt");
+    EXPECT_NE(log.find("NotFound\tNews\tnews.txt\r\n"
+                       "NotFound\tFlat\tabc_def.txt\r\n"
+                       "NotFound\tUpper\tLive.txt\r\n"
+                       "NotFound\tLower\tlive.txt\r\n"
+                       "NotFound\tDeep\tabc_def.txt\r\n"
+                       "\r\n"
+                       "エラー：5\t成功：1\t\t総数：6\r\n"),
+              std::string::npos)
+        << log;
+}
+
 // Three ticked boards restored from 002: two come back, one has no backup file.
 struct RestoreTest : ::testing::Test, BackupWorld {
     void SetUp() override {

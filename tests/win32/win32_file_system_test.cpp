@@ -259,5 +259,32 @@ TEST_F(Win32FileSystemTest, PathsWithABackslashTrailByteRoundTrip) {
     EXPECT_FALSE(fs_.FileExists(file));
 }
 
+TEST_F(Win32FileSystemTest, ListFolderNamesFilesAndFoldersInShiftJis) {
+    Write(Path("表.txt"), "x");
+    Write(Path("notes.doc"), "y");
+    ASSERT_TRUE(CreateDirectoryW(ToWide(Path("old")).c_str(), nullptr));
+    std::set<std::pair<std::string, bool>> seen;
+    for (const FolderEntry& entry : fs_.ListFolder(folder_.sjis())) {
+        seen.insert({entry.name, entry.isFolder});
+    }
+    EXPECT_EQ(seen, (std::set<std::pair<std::string, bool>>{
+                        {"表.txt", false}, {"notes.doc", false}, {"old", true}}));
+    EXPECT_TRUE(fs_.ListFolder(Path("missing")).empty());
+}
+
+TEST_F(Win32FileSystemTest, ALeftoverTemporaryGoesEvenWhenTheTargetRefusesTheWrite) {
+    const std::string from = Path("news.txt");
+    const std::string to = Path("subject.txt");
+    Write(from, "new");
+    Write(to, "old");
+    ASSERT_TRUE(SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_READONLY));
+    for (int write = 0; write < 2; ++write) {
+        Write(to + kReplaceTempSuffix, "left by a killed run");
+        EXPECT_NE(write == 0 ? fs_.ReplaceWithCopy(from, to) : fs_.ReplaceFile(to, "new"), 0u);
+        EXPECT_EQ(Names(folder_.wide()), (std::set<std::wstring>{L"news.txt", L"subject.txt"}));
+    }
+    SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 } // namespace
 } // namespace stashkit

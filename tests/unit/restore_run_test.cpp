@@ -1,0 +1,98 @@
+// A restore that fails or is killed at any single step tears no file of Quillby's, and the next
+// run leaves no temporary file beside them.
+
+#include "backup/restore_run.hpp"
+
+#include "tests/support/fake_clock.hpp"
+#include "tests/support/fakes.hpp"
+#include "tests/support/memory_file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+const std::string kLog = "C:\\Quillby\\log";
+const std::string kSource = "C:\\Tools\\Stashkit\\backup\\001";
+const std::string kOldInfo = "[Info]\r\nDateTime=2004/02/29 10:00:00\r\n";
+const std::string kNewInfo = "[Info]\r\nDateTime=2003/02/28 10:00:00\r\n";
+const char* const kBoards[] = {"a", "b"};
+
+std::string Target(const std::string& board) {
+    return kLog + "\\srv\\" + board + "\\subject.txt";
+}
+
+std::string Info(const std::string& board) {
+    return kLog + "\\srv\\" + board + "\\subject.inf";
+}
+
+struct RestoreWorld {
+    MemoryFileSystem files;
+    ScriptedMessageBoxes boxes;
+    FakeDateFormats formats;
+    BoardRows rows;
+
+    RestoreWorld() {
+        for (const std::string board : kBoards) {
+            files.AddFile(Target(board), "damaged " + board);
+            files.AddFile(Info(board), kOldInfo);
+            files.AddFile(kSource + "\\" + board + ".txt", "backup " + board);
+            BoardRow row;
+            row.Name = board;
+            row.Server = "srv";
+            row.Folder = board;
+            row.Checked = true;
+            rows.push_back(row);
+        }
+    }
+    int Run() {
+        ErrorLog log("1.01", "2026/12/17", kSource, kLog);
+        return RestoreTickedRows(rows, RestorePorts{files, boxes, formats}, kSource, kLog, {}, log);
+    }
+};
+
+void ExpectNoTornFileAcrossAFault(bool kill) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE((kill ? "killed at step " : "failed at step ") + std::to_string(k));
+        RestoreWorld world;
+        (kill ? world.files.stopAt : world.files.failAt) = k;
+        try {
+            world.Run();
+        } catch (const Killed&) {
+        }
+        const bool faultReached = world.files.operations >= k;
+        for (const std::string board : kBoards) {
+            const std::string& list = world.files.Bytes(Target(board));
+            EXPECT_TRUE(list == "damaged " + board || list == "backup " + board) << list;
+            const std::string& info = world.files.Bytes(Info(board));
+            EXPECT_TRUE(info == kOldInfo || info == kNewInfo) << info;
+        }
+
+        world.files.stopAt = world.files.failAt = 0;
+        EXPECT_EQ(world.Run(), 0);
+        for (const std::string board : kBoards) {
+            EXPECT_EQ(world.files.Bytes(Target(board)), "backup " + board);
+            EXPECT_EQ(world.files.Tree(kLog + "\\srv\\" + board),
+                      (std::vector<std::string>{"subject.inf", "subject.txt"}));
+        }
+        if (!faultReached) {
+            EXPECT_GT(k, 4) << "the restore makes more steps than that";
+            break;
+        }
+    }
+}
+
+TEST(RestoreRunTest, AFailureAtAnyStepTearsNothingAndLeavesNoTemporary) {
+    ExpectNoTornFileAcrossAFault(false);
+}
+
+TEST(RestoreRunTest, AKillAtAnyStepTearsNothingAndLeavesNoTemporary) {
+    ExpectNoTornFileAcrossAFault(true);
+}
+
+} // namespace
+} // namespace stashkit
