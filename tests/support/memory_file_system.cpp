@@ -289,4 +289,18 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
     return entries;
 }
 
+bool RunWithFault(MemoryFileSystem& files, bool kill, int step, const std::function<void()>& run) {
+    (kill ? files.stopAt : files.failAt) = step;
+    try {
+        run();
+    } catch (const Killed&) {
+    }
+    files.stopAt = files.failAt = 0;
+    return files.operations >= step;
+}
+
+std::string FaultName(bool kill, int step) {
+    return (kill ? "killed at step " : "failed at step ") + std::to_string(step);
+}
+
 } // namespace stashkit::testing

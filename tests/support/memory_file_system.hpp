@@ -4,6 +4,7 @@
 
 #include "platform/file_system.hpp"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -78,5 +79,13 @@ private:
     std::set<std::string> folders_;
     std::map<std::string, int> writes_;
 };
+
+// Runs `run` with step `step` of `files` failing or, with `kill`, throwing Killed there, then
+// takes the fault away. True when the run got as far as that step, so that a trial with the
+// next step is still worth making.
+bool RunWithFault(MemoryFileSystem& files, bool kill, int step, const std::function<void()>& run);
+
+// "failed at step 3", "killed at step 3"
+std::string FaultName(bool kill, int step);
 
 } // namespace stashkit::testing

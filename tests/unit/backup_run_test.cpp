@@ -17,9 +17,10 @@
 namespace stashkit {
 namespace {
 
-using testing::Killed;
+using testing::FaultName;
 using testing::MemoryFileSystem;
 using testing::Packed;
+using testing::RunWithFault;
 using Outcome = BackupRunResult::Outcome;
 using StepOutcome = StoreStep::Outcome;
 using Generation = std::map<std::string, std::string>; // backup file name -> bytes
@@ -371,19 +372,13 @@ TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOl
 // the store holds exactly the three generations with the new one in "001".
 void ExpectConsistentAcrossAFault(bool kill) {
     for (int k = 1;; ++k) {
-        SCOPED_TRACE((kill ? "killed at step " : "failed at step ") + std::to_string(k));
+        SCOPED_TRACE(FaultName(kill, k));
         World world;
         world.ThreeGenerations();
-        (kill ? world.files.stopAt : world.files.failAt) = k;
-        try {
-            world.Run();
-        } catch (const Killed&) {
-        }
-        const bool faultReached = world.files.operations >= k;
+        const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
         EXPECT_TRUE(world.StandsWhole(kG1));
         EXPECT_TRUE(world.StandsWhole(kG2));
 
-        world.files.stopAt = world.files.failAt = 0;
         const BackupRunResult clean = world.Run();
         EXPECT_EQ(clean.outcome, Outcome::Rotated);
         EXPECT_EQ(clean.errors, 0);

@@ -57,14 +57,9 @@ struct RestoreWorld {
 
 void ExpectNoTornFileAcrossAFault(bool kill) {
     for (int k = 1;; ++k) {
-        SCOPED_TRACE((kill ? "killed at step " : "failed at step ") + std::to_string(k));
+        SCOPED_TRACE(FaultName(kill, k));
         RestoreWorld world;
-        (kill ? world.files.stopAt : world.files.failAt) = k;
-        try {
-            world.Run();
-        } catch (const Killed&) {
-        }
-        const bool faultReached = world.files.operations >= k;
+        const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
         for (const std::string board : kBoards) {
             const std::string& list = world.files.Bytes(Target(board));
             EXPECT_TRUE(list == "damaged " + board || list == "backup " + board) << list;
@@ -72,7 +67,6 @@ void ExpectNoTornFileAcrossAFault(bool kill) {
             EXPECT_TRUE(info == kOldInfo || info == kNewInfo) << info;
         }
 
-        world.files.stopAt = world.files.failAt = 0;
         EXPECT_EQ(world.Run(), 0);
         for (const std::string board : kBoards) {
             EXPECT_EQ(world.files.Bytes(Target(board)), "backup " + board);
