@@ -40,6 +40,8 @@ public:
     // texts and ticks, and a selection made of the rows marked Selected. Called after every
     // change to the rows.
     virtual void ShowRows(const BoardRows& rows) = 0;
+    // Scrolls the list back to its first row; otherwise every showing keeps the scroll place.
+    virtual void ScrollToFirstRow() = 0;
     // Paints the list now rather than when the window is next idle.
     virtual void PaintRowsNow() = 0;
     // Marks each row Selected when it is selected in the list, before rows move or go.

@@ -18,6 +18,7 @@ void FolderSettingsDialog::FormCreate(FolderDialogView& view) {
 
 void FolderSettingsDialog::BitBtnExeClick(FolderDialogView& view) {
     const std::string folder = ExtractFileDir(view.FieldText(FolderDialogField::ExePath));
+    const CurrentFolderKeeper keeper(process_);
     if (auto chosen = choosers_.ChooseProgramFile(folder)) {
         view.SetFieldText(FolderDialogField::ExePath, *chosen);
     }
@@ -32,6 +33,7 @@ void FolderSettingsDialog::BitBtnLogClick(FolderDialogView& view) {
             start = process_.CurrentFolder();
         }
     }
+    const CurrentFolderKeeper keeper(process_);
     if (auto chosen = choosers_.ChooseFolder(start)) {
         view.SetFieldText(FolderDialogField::LogDir, *chosen);
     }

@@ -50,8 +50,8 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 } // namespace
 
-MainForm::MainForm(HINSTANCE instance, Win32MessageBoxes& boxes)
-    : instance_(instance), boxes_(boxes), font_(kFormFace, 12, FontWeight::Normal, scale_),
+MainForm::MainForm(HINSTANCE instance)
+    : instance_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
       boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
       markFont_(kFormFace, 21, FontWeight::Bold, scale_),
       markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -84,7 +84,6 @@ bool MainForm::Create(MainWindow& logic) {
         return false;
     }
     BuildControls();
-    boxes_.SetOwner(window_);
     return true;
 }
 
@@ -99,11 +98,13 @@ void MainForm::BuildControls() {
     // Creation order is tab order: the list comes first.
     BoardListControl::Events events;
     events.checked = [this](std::size_t row, bool checked) { logic_->OnRowChecked(row, checked); };
-    events.keyUp = [this](WPARAM key, LPARAM keyData) {
+    events.keyUp = [this](WPARAM key) {
+        // All from the keyboard's state as the message was sent: a key message's own Alt bit
+        // is clear whenever Ctrl is held too.
         ShiftState shift;
         shift.Shift = GetKeyState(VK_SHIFT) < 0;
         shift.Ctrl = GetKeyState(VK_CONTROL) < 0;
-        shift.Alt = (keyData & (1L << 29)) != 0;
+        shift.Alt = GetKeyState(VK_MENU) < 0;
         shift.MouseButton = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
                             GetKeyState(VK_MBUTTON) < 0;
         logic_->ListView1KeyUp(static_cast<int>(key), shift);
@@ -139,21 +140,7 @@ HWND MainForm::AddControl(const wchar_t* className, const wchar_t* text, DWORD s
     return control;
 }
 
-LRESULT CALLBACK MainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<MainForm*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* form = reinterpret_cast<MainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->OnMessage(message, wParam, lParam);
-}
-
-LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
@@ -221,12 +208,8 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         KillTimer(window_, kTimer1);
-        boxes_.SetOwner(nullptr);
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        window_ = nullptr;
-        break;
     default:
         break;
     }
@@ -375,6 +358,10 @@ void MainForm::SetBusy(bool busy) {
 
 void MainForm::ShowRows(const BoardRows& rows) {
     list_->Show(rows);
+}
+
+void MainForm::ScrollToFirstRow() {
+    list_->ScrollToFirstRow();
 }
 
 void MainForm::PaintRowsNow() {

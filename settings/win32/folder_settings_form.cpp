@@ -4,8 +4,6 @@
 #include "resources/resource_ids.h"
 #include "platform/win32/tool_tips.hpp"
 
-#include <exception>
-
 namespace stashkit {
 
 namespace {
@@ -30,10 +28,8 @@ constexpr const wchar_t* kLogFolderHint =
 
 } // namespace
 
-FolderSettingsForm::FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers,
-                                       Win32MessageBoxes& boxes)
-    : logic_(logic), choosers_(choosers), boxes_(boxes),
-      formFont_(kFormFace, 12, FontWeight::Normal, scale_),
+FolderSettingsForm::FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers)
+    : logic_(logic), choosers_(choosers), formFont_(kFormFace, 12, FontWeight::Normal, scale_),
       editFont_(kFixedPitchFace, 17, FontWeight::Normal, scale_) {}
 
 FolderSettingsForm::~FolderSettingsForm() {
@@ -56,27 +52,7 @@ bool FolderSettingsForm::ShowModal(HINSTANCE instance, HWND owner, const wchar_t
     return result == IDOK;
 }
 
-INT_PTR CALLBACK FolderSettingsForm::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        reinterpret_cast<FolderSettingsForm*>(lParam)->dialog_ = dialog;
-    }
-    auto* form = reinterpret_cast<FolderSettingsForm*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (form == nullptr) {
-        return FALSE;
-    }
-    // A failure must not unwind through the system's dialog manager: it ends the event here
-    // and is reported, and the dialog stays usable.
-    try {
-        return form->OnMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowErrorReport(form->boxes_, error.what());
-    }
-    return TRUE;
-}
-
-INT_PTR FolderSettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR FolderSettingsForm::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -93,8 +69,7 @@ INT_PTR FolderSettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void FolderSettingsForm::OnInitDialog() {
-    // Messages and choosers of this dialog belong to it, not to the window below.
-    boxes_.SetOwner(dialog_);
+    // The choosers of this dialog belong to it, not to the window below.
     choosers_.SetOwner(dialog_);
     if (caption_ != nullptr) {
         SetWindowTextW(dialog_, caption_);

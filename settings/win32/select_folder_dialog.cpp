@@ -4,10 +4,10 @@
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
+#include "platform/win32/window_procedure.hpp"
 #include "settings/folder_tree_lines.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 namespace stashkit {
@@ -83,16 +83,13 @@ bool IsDriveReady(const std::string& root) {
     return ready;
 }
 
-class SelectFolderDialog {
+class SelectFolderDialog : public BaseDialog<SelectFolderDialog> {
 public:
     explicit SelectFolderDialog(const std::string& startFolder) : start_(startFolder) {}
 
     std::optional<std::string> Run(HINSTANCE instance, HWND owner) {
         const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SELECT_DIR), owner,
                                                DialogProc, reinterpret_cast<LPARAM>(this));
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
         if (result == -1) {
             throw AppError("フォルダ選択のダイアログを開けません");
         }
@@ -100,27 +97,9 @@ public:
     }
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) {
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            reinterpret_cast<SelectFolderDialog*>(lParam)->dialog_ = dialog;
-        }
-        auto* self = reinterpret_cast<SelectFolderDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-        if (self == nullptr) {
-            return FALSE;
-        }
-        // A failure must not unwind through the system's dialog manager: the dialog ends and
-        // the failure goes on to whoever opened it.
-        try {
-            return self->OnMessage(message, wParam);
-        } catch (...) {
-            self->failure_ = std::current_exception();
-            EndDialog(dialog, IDCANCEL);
-        }
-        return TRUE;
-    }
+    friend class BaseDialog<SelectFolderDialog>;
 
-    INT_PTR OnMessage(UINT message, WPARAM wParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
         switch (message) {
         case WM_INITDIALOG:
             OnInitDialog();
@@ -261,11 +240,9 @@ private:
     HWND Item(int id) const { return GetDlgItem(dialog_, id); }
 
     std::string start_;
-    HWND dialog_ = nullptr;
     std::vector<std::string> drives_; // roots such as "C:\", in the drive list's order
     FolderTreeLines tree_;
     std::optional<std::string> chosen_;
-    std::exception_ptr failure_;
 };
 
 } // namespace

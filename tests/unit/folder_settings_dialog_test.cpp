@@ -116,6 +116,19 @@ TEST_F(FolderDialogTest, FileChooserOpensAtTheProgramFolder) {
     EXPECT_EQ(view.text[FolderDialogField::ExePath], "C:\\Qlb.exe") << "cancel changes nothing";
 }
 
+TEST_F(FolderDialogTest, ChoosersThatMoveTheCurrentFolderLeaveItWhereItWas) {
+    choosers.whileOpen = [this] { process.SetCurrentFolder("E:\\Browsed"); };
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>("E:\\Browsed\\Qlb.exe"), std::optional<std::string>()}) {
+        choosers.fileAnswer = answer;
+        choosers.folderAnswer = answer;
+        dialog.BitBtnExeClick(view);
+        EXPECT_EQ(process.currentFolder, "C:\\Work");
+        dialog.BitBtnLogClick(view);
+        EXPECT_EQ(process.currentFolder, "C:\\Work");
+    }
+}
+
 TEST_F(FolderDialogTest, FolderChooserPrefersTheLogFolderBesideTheProgram) {
     files.AddFolder("D:\\Other");
     const struct {

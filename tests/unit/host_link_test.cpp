@@ -205,7 +205,8 @@ TEST_F(HostLinkTest, AMissingConfigFolderAsksAndMayTakeTheFolderFromTheDialog) {
         HostWorld world;
         world.EndedNormally();
         world.boxes.answers = {c.answer};
-        world.dialog.user = [&c](Settings& settings) {
+        world.dialog.user = [&c, &world](Settings& settings) {
+            world.process.SetCurrentFolder("D:\\Browsed"); // as the dialog's choosers may
             if (c.chooseQuillby) {
                 settings.HostExePath = kExe;
             }
@@ -228,6 +229,7 @@ TEST_F(HostLinkTest, AMissingConfigFolderAsksAndMayTakeTheFolderFromTheDialog) {
             EXPECT_FALSE(world.dialog.calls[0].firstStart);
         }
         EXPECT_EQ(world.window.HostEndStatus(), c.status);
+        EXPECT_EQ(world.process.currentFolder, "C:\\Work");
     }
 }
 

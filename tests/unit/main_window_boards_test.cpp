@@ -60,6 +60,12 @@ TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsT
     EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
 }
 
+TEST_F(MainWindowBoardsTest, ALogFolderEndingInHalfACharacterStillFindsTheThreadLists) {
+    files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\x81\r\n");
+    StartWithFourBoards();
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "morning", "early"}));
+}
+
 TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow) {
     window.FormCreate();
     window.FormShow();
@@ -138,6 +144,21 @@ TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
     view.selected = {0}; // the user selects afresh; a refresh of the cells keeps that
     window.OnCommand(IDM_T_RESTSRC_002);
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0}));
+}
+
+TEST_F(MainWindowBoardsTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
+    StartWithFourBoards();
+    view.selected = {2};
+    for (int command : {IDM_F_GETBD, IDM_E_CHECK, IDM_T_RESTSRC_002, IDM_H_VIEWALLBOARD}) {
+        window.OnCommand(command);
+    }
+    window.FormDblClick();
+    EXPECT_EQ(view.scrollToTopCount, 0) << "these keep the place the user scrolled to";
+    window.OnCommand(IDM_F_GETBD);
+    const int shows = view.showCount;
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.scrollToTopCount, 1);
+    EXPECT_EQ(view.showCountAtScroll, shows + 1) << "the sorted rows are shown, then scrolled";
 }
 
 TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {

@@ -134,6 +134,13 @@ TEST_F(MainWindowTest, SettingsUnreadableAtStartAreNeverOverwritten) {
     EXPECT_TRUE(window.FormClose());
     EXPECT_EQ(files.WriteCount(kIni), 0);
     EXPECT_EQ(files.Bytes(kIni), "[Auto]\r\nAutoBup=1\r\n");
+    ASSERT_EQ(boxes.shown.size(), 2U) << "the user hears that the session's changes are lost";
+    EXPECT_EQ(boxes.shown[1].text,
+              "設定ファイル " + kIni +
+                  " は起動時に読み込めなかったため、上書きせずに終了します。\r\n"
+                  "今回変更した設定は保存されていません。");
+    EXPECT_EQ(boxes.shown[1].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::Ok);
 }
 
 TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
@@ -146,6 +153,7 @@ TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
     files.unwritable.clear();
     EXPECT_TRUE(window.FormClose());
     EXPECT_EQ(files.WriteCount(kIni), 0);
+    EXPECT_EQ(boxes.Texts().back(), NotSavedAtCloseMessage(kIni));
 }
 
 TEST_F(MainWindowTest, SaveThatCannotReadKeepsTheWindowOpen) {
