@@ -29,7 +29,7 @@ public:
     virtual void SetMenuRadio(int firstId, int lastId, int checkedId) = 0;
     virtual void SetMenuEnabled(int itemId, bool enabled) = 0;
 
-    virtual void SetStatusMark(const std::string& text, MarkColor color) = 0; // Label2
+    virtual void SetStatusMark(const std::string& text, MarkColor color) = 0;
     virtual void SetButtonBold(MainButton button, bool bold) = 0;
     virtual void SetButtonEnabled(MainButton button, bool enabled) = 0;
     virtual void FocusButton(MainButton button) = 0;
@@ -48,11 +48,11 @@ public:
     virtual void ReadSelection(BoardRows& rows) = 0;
     virtual void SelectAllRows() = 0;
     virtual void SetBackupColumnCaption(const std::string& caption) = 0;
-    // Label1, in the window-text colour, and its hint.
+    // The board count label, in the window-text colour, and its hint.
     virtual void SetBoardCount(const std::string& text) = 0;
     virtual void SetBoardCountHint(const std::string& hint) = 0;
 
-    virtual void SetTimerEnabled(bool enabled) = 0; // Timer1, 200 ms
+    virtual void SetTimerEnabled(bool enabled) = 0; // the start-up timer, 200 ms
     virtual void Close() = 0;                       // closes the window as its close box does
 };
 

@@ -193,7 +193,7 @@ void MainWindow::OnCommand(int commandId) {
     });
 }
 
-void MainWindow::ListView1KeyUp(int virtualKey, ShiftState shift) {
+void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
     Guarded([&] {
         if (virtualKey == kVirtualKeyA && shift.Ctrl && !shift.Shift && !shift.Alt &&
             !shift.MouseButton) {

@@ -62,12 +62,12 @@ public:
     bool FormClose();
     void OnCommand(int commandId);
     void OnMenuOpen(MainPopup popup);
-    void Timer1Timer();
+    void StartupTimer();
     // A double click on the window's free area.
     void FormDblClick();
     // The user ticked or unticked a row in the list.
     void OnRowChecked(std::size_t row, bool checked);
-    void ListView1KeyUp(int virtualKey, ShiftState shift);
+    void ListKeyUp(int virtualKey, ShiftState shift);
 
     const Settings& CurrentSettings() const { return settings_; }
     // The HostEndStatus text of the judgement, as the status mark's table names it.

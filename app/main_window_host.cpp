@@ -13,7 +13,7 @@ namespace stashkit {
 
 namespace {
 
-constexpr int kTimerStep = 200; // ms per tick of Timer1
+constexpr int kTimerStep = 200; // ms per tick of the start-up timer
 
 } // namespace
 
@@ -64,7 +64,7 @@ void MainWindow::EmphasizeButtons() {
     }
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::StartupTimer() {
     Guarded([this] {
         // A backup or restore whose message box is open holds the action back until it ends:
         // the action would rebuild the rows the run is walking.

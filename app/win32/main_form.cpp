@@ -13,8 +13,8 @@ namespace stashkit {
 namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
-constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kTimer1Interval = 200; // ms
+constexpr UINT_PTR kStartupTimer = 1;
+constexpr UINT kStartupTimerInterval = 200; // ms
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
@@ -107,28 +107,29 @@ void MainForm::BuildControls() {
         shift.Alt = GetKeyState(VK_MENU) < 0;
         shift.MouseButton = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
                             GetKeyState(VK_MBUTTON) < 0;
-        logic_->ListView1KeyUp(static_cast<int>(key), shift);
+        logic_->ListKeyUp(static_cast<int>(key), shift);
     };
     list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
     HWND list = list_->Handle();
-    HWND label3 = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_LABEL3);
+    HWND statusCaption = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
     // The mark stands in the middle of its fixed box: where a substitute font's line is taller
     // than the box, the glyph is cut evenly rather than losing its lower half.
-    HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_LABEL2);
-    HWND label1 = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_LABEL1);
+    HWND statusMark =
+        AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
+    HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
     AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
     AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
 
     ApplyFont(list, font_);
-    ApplyFont(label2, markFont_);
-    FitLabelToText(label3);
-    FitLabelToText(label1);
+    ApplyFont(statusMark, markFont_);
+    FitLabelToText(statusCaption);
+    FitLabelToText(boardCount);
     PlaceMainControls(window_, scale_);
 
     tips_ = std::make_unique<ToolTips>(window_);
-    tips_->Add(label3, L"Quilの終了ステータス");
-    tips_->Add(label2, L"Quilの終了ステータス");
-    tips_->Add(label1, L"");
+    tips_->Add(statusCaption, L"Quilの終了ステータス");
+    tips_->Add(statusMark, L"Quilの終了ステータス");
+    tips_->Add(boardCount, L"");
     focused_ = list;
 }
 
@@ -181,8 +182,8 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1) {
-            logic_->Timer1Timer();
+        if (wParam == kStartupTimer) {
+            logic_->StartupTimer();
         }
         return 0;
     case WM_NOTIFY: {
@@ -207,7 +208,7 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_DESTROY:
-        KillTimer(window_, kTimer1);
+        KillTimer(window_, kStartupTimer);
         PostQuitMessage(0);
         return 0;
     default:
@@ -254,7 +255,7 @@ void MainForm::OnMenuPopup(HMENU popup) {
 
 LRESULT MainForm::OnStaticColour(HDC dc, HWND control) {
     const COLORREF text =
-        GetDlgCtrlID(control) == IDC_LABEL2 ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
+        GetDlgCtrlID(control) == IDC_STATUS_MARK ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, text);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -320,9 +321,9 @@ void MainForm::SetMenuEnabled(int itemId, bool enabled) {
 
 void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
     markColour_ = ColourOf(color);
-    HWND label2 = GetDlgItem(window_, IDC_LABEL2);
-    SetWindowTextW(label2, ToWide(text).c_str());
-    InvalidateRect(label2, nullptr, TRUE);
+    HWND statusMark = GetDlgItem(window_, IDC_STATUS_MARK);
+    SetWindowTextW(statusMark, ToWide(text).c_str());
+    InvalidateRect(statusMark, nullptr, TRUE);
 }
 
 HWND MainForm::Button(MainButton button) const {
@@ -382,21 +383,21 @@ void MainForm::SetBackupColumnCaption(const std::string& caption) {
 
 void MainForm::SetBoardCount(const std::string& text) {
     // The label's colour is the window-text colour whenever it is drawn.
-    HWND label1 = GetDlgItem(window_, IDC_LABEL1);
-    SetWindowTextW(label1, ToWide(text).c_str());
-    FitLabelToText(label1);
-    InvalidateRect(label1, nullptr, TRUE);
+    HWND boardCount = GetDlgItem(window_, IDC_BOARD_COUNT);
+    SetWindowTextW(boardCount, ToWide(text).c_str());
+    FitLabelToText(boardCount);
+    InvalidateRect(boardCount, nullptr, TRUE);
 }
 
 void MainForm::SetBoardCountHint(const std::string& hint) {
-    tips_->SetText(GetDlgItem(window_, IDC_LABEL1), ToWide(hint));
+    tips_->SetText(GetDlgItem(window_, IDC_BOARD_COUNT), ToWide(hint));
 }
 
 void MainForm::SetTimerEnabled(bool enabled) {
     if (enabled) {
-        SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
+        SetTimer(window_, kStartupTimer, kStartupTimerInterval, nullptr);
     } else {
-        KillTimer(window_, kTimer1);
+        KillTimer(window_, kStartupTimer);
     }
 }
 

@@ -11,7 +11,7 @@ Win32FolderDialogLauncher::Win32FolderDialogLauncher(HINSTANCE instance, FileSys
     : instance_(instance), files_(files), boxes_(boxes), process_(process) {}
 
 bool Win32FolderDialogLauncher::ShowFolderDialog(Settings& settings, bool firstStart) {
-    Win32PathChoosers choosers;
+    Win32PathChoosers choosers(files_, process_);
     FolderSettingsDialog logic(settings, files_, boxes_, choosers, process_);
     FolderSettingsForm form(logic, choosers);
     // At the first start the main window is still being created and not yet visible, so the

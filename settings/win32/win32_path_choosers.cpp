@@ -40,7 +40,7 @@ std::optional<std::string> Win32PathChoosers::ChooseProgramFile(const std::strin
 
 std::optional<std::string> Win32PathChoosers::ChooseFolder(const std::string& startFolder) {
     // The dialog's template is one of the program file's resources.
-    return SelectFolder(GetModuleHandleW(nullptr), owner_, startFolder);
+    return SelectFolder(GetModuleHandleW(nullptr), owner_, startFolder, files_, process_);
 }
 
 } // namespace stashkit

@@ -106,12 +106,12 @@ protected:
         MeasureRegularInk();
     }
 
-    std::string CountText() const { return ControlText(main_, IDC_LABEL1); }
+    std::string CountText() const { return ControlText(main_, IDC_BOARD_COUNT); }
     bool WaitForCount(int boards) const {
         return PollUntil([&] { return CountText() == "板数： " + std::to_string(boards); });
     }
     std::optional<std::string> CountHint() const {
-        return ToolTipText(main_, Control(main_, IDC_LABEL1));
+        return ToolTipText(main_, Control(main_, IDC_BOARD_COUNT));
     }
 
     // Every row as "name | time | backup | server | folder", in UTF-8 so that a failure reads.

@@ -15,7 +15,7 @@ TEST_F(E2eMainWindow, ShowsItsVersionAndExitsOnF4) {
     EXPECT_SJIS_EQ(kMainCaption, TextOf(main));
     EXPECT_SJIS_EQ("バックアップ(&B)", ControlText(main, IDC_BTNBKUP));
     EXPECT_SJIS_EQ("書き戻し(&R)", ControlText(main, IDC_BTNREST));
-    EXPECT_SJIS_EQ("Quil：", ControlText(main, IDC_LABEL3));
+    EXPECT_SJIS_EQ("Quil：", ControlText(main, IDC_STATUS_CAPTION));
 
     PostCommand(main, IDM_H_ABOUT);
     auto about = WaitForMessageBox(stashkit.Id());

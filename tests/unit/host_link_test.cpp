@@ -72,7 +72,7 @@ struct HostWorld : MainWindowRig {
     int TickUntilActed() {
         int ticks = 0;
         while (view.timerEnabled && ticks < 100) {
-            window.Timer1Timer();
+            window.StartupTimer();
             ++ticks;
         }
         return ticks;
@@ -442,7 +442,7 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
     int ticksWhileOpen = 0;
     world.boxes.onShow = [&](const ShownBox&) {
         for (; ticksWhileOpen < 20; ++ticksWhileOpen) {
-            world.window.Timer1Timer();
+            world.window.StartupTimer();
         }
         world.window.OnCommand(IDM_F_SORTFORRESTORE); // a posted F6 is ignored too
     };
@@ -458,7 +458,7 @@ TEST_F(HostLinkTest, ADoubleClickCallsOffThePendingActionAndRefreshesTheTimes) {
     Options options;
     options.autoKeys = "AutoBup=1\r\n";
     Start(options);
-    window.Timer1Timer();
+    window.StartupTimer();
     window.FormDblClick();
     EXPECT_FALSE(view.timerEnabled);
     EXPECT_EQ(view.Column(1),

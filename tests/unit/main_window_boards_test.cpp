@@ -201,9 +201,9 @@ TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked);
     }
-    window.ListView1KeyUp('A', {.Shift = true, .Ctrl = true});
+    window.ListKeyUp('A', {.Shift = true, .Ctrl = true});
     EXPECT_TRUE(view.selected.empty()) << "Ctrl+Shift+A selects nothing";
-    window.ListView1KeyUp('A', {.Ctrl = true});
+    window.ListKeyUp('A', {.Ctrl = true});
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0, 1, 2}));
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked) << "Ctrl+A ticks nothing";

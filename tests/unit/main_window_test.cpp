@@ -234,10 +234,10 @@ TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
         window.FormShow();
         EXPECT_TRUE(view.timerEnabled);
         for (int tick = 1; tick <= delay + 1; ++tick) {
-            window.Timer1Timer();
+            window.StartupTimer();
             EXPECT_TRUE(view.timerEnabled) << "delay " << delay << " tick " << tick;
         }
-        window.Timer1Timer();
+        window.StartupTimer();
         EXPECT_FALSE(view.timerEnabled) << "delay " << delay;
     }
 }
