@@ -72,18 +72,15 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
         {"half", IDM_V_ALL, "all", 0},    {"", IDM_V_ALL, "all", 0},
     };
     for (const auto& c : cases) {
-        RecordingMainView view;
-        ScriptedMessageBoxes boxes;
-        MemoryFileSystem files;
-        files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
+        rig.window.FormCreate();
         SCOPED_TRACE(c.filter);
         for (int item = IDM_V_HALF; item <= IDM_V_ALL; ++item) {
-            EXPECT_EQ(view.IsChecked(item), item == c.item) << item;
+            EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << item;
         }
-        EXPECT_EQ(window.CurrentSettings().AgeFilter, c.stored);
-        EXPECT_EQ(window.AgeSpan(), c.span);
+        EXPECT_EQ(rig.window.CurrentSettings().AgeFilter, c.stored);
+        EXPECT_EQ(rig.window.AgeSpan(), c.span);
     }
 }
 
@@ -184,16 +181,14 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
         {"AutoBup=1\r\nExecQuil=1\r\nConfirm=0", true, true},
     };
     for (const auto& c : cases) {
-        RecordingMainView view;
-        MemoryFileSystem files;
-        files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
-        window.OnMenuOpen(MainPopup::Settings);
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
+        rig.window.FormCreate();
+        rig.window.OnMenuOpen(MainPopup::Settings);
         SCOPED_TRACE(c.ini);
-        EXPECT_EQ(view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
-        EXPECT_EQ(view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
-        EXPECT_EQ(view.IsChecked(IDM_T_CONFIRM),
+        EXPECT_EQ(rig.view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
+        EXPECT_EQ(rig.view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
+        EXPECT_EQ(rig.view.IsChecked(IDM_T_CONFIRM),
                   std::string(c.ini).find("Confirm=1") != std::string::npos)
             << "a disabled switch keeps its mark";
     }
@@ -224,21 +219,19 @@ TEST_F(MainWindowTest, ViewItemsSetTheFilterThatIsSaved) {
 
 TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
     for (int delay : {1, 2, 9}) {
-        RecordingMainView view;
-        MemoryFileSystem files;
-        files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
-        files.AddFile("C:\\Program Files\\Quillby\\config\\board.2ch", "");
-        files.AddFile("C:\\Program Files\\Quillby\\config\\board.machi", "");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
-        window.FormShow();
-        EXPECT_TRUE(view.timerEnabled);
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
+        rig.files.AddFile("C:\\Program Files\\Quillby\\config\\board.2ch", "");
+        rig.files.AddFile("C:\\Program Files\\Quillby\\config\\board.machi", "");
+        rig.window.FormCreate();
+        rig.window.FormShow();
+        EXPECT_TRUE(rig.view.timerEnabled);
         for (int tick = 1; tick <= delay + 1; ++tick) {
-            window.StartupTimer();
-            EXPECT_TRUE(view.timerEnabled) << "delay " << delay << " tick " << tick;
+            rig.window.StartupTimer();
+            EXPECT_TRUE(rig.view.timerEnabled) << "delay " << delay << " tick " << tick;
         }
-        window.StartupTimer();
-        EXPECT_FALSE(view.timerEnabled) << "delay " << delay;
+        rig.window.StartupTimer();
+        EXPECT_FALSE(rig.view.timerEnabled) << "delay " << delay;
     }
 }
 
