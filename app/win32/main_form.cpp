@@ -51,7 +51,7 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 } // namespace
 
 MainForm::MainForm(HINSTANCE instance)
-    : instance_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
+    : instance_(instance), application_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
       boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
       markFont_(kFormFace, 21, FontWeight::Bold, scale_),
       markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -60,6 +60,7 @@ MainForm::~MainForm() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
+    application_.Destroy(); // before the icons it shows
     if (bigIcon_ != nullptr) {
         DestroyIcon(bigIcon_);
     }
@@ -77,20 +78,33 @@ bool MainForm::Create(MainWindow& logic) {
     AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
     const WindowPos designed;
     HMENU menu = LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINMENU));
+    // Owned by the application window, the main window has no taskbar button of its own: the
+    // button shows the application title while the caption carries the version.
+    HWND owner = application_.Create() ? application_.Handle() : nullptr;
     window_ = CreateWindowExW(kExStyle, kClassName, L"Stashkit", kStyle, designed.X, designed.Y,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, menu,
+                              frame.right - frame.left, frame.bottom - frame.top, owner, menu,
                               instance_, this);
     if (window_ == nullptr) {
         return false;
     }
+    application_.SetMainWindow(window_);
     BuildControls();
     return true;
 }
 
 void MainForm::Open(int showCommand) {
     logic_->FormCreate();
-    ShowWindow(window_, showCommand);
-    UpdateWindow(window_);
+    if (application_.Handle() != nullptr) {
+        application_.Show();
+    }
+    const bool minimized = showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+                           showCommand == SW_SHOWMINNOACTIVE;
+    if (minimized && application_.Handle() != nullptr) {
+        application_.Minimize(); // the window appears when the taskbar button is clicked
+    } else {
+        ShowWindow(window_, showCommand);
+        UpdateWindow(window_);
+    }
     logic_->FormShow();
 }
 
@@ -207,8 +221,19 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(window_);
         }
         return 0;
+    case WM_SYSCOMMAND:
+        // An owned window would shrink to a bar of its own; the taskbar button goes down
+        // instead, and brings the window back.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle() != nullptr) {
+            application_.Minimize();
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         KillTimer(window_, kStartupTimer);
+        if (application_.Handle() != nullptr) {
+            ShowWindow(application_.Handle(), SW_HIDE);
+        }
         PostQuitMessage(0);
         return 0;
     default:
@@ -272,6 +297,9 @@ void MainForm::LoadAppIcon() {
     }
     if (smallIcon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    }
+    if (application_.Handle() != nullptr) {
+        application_.SetIcons(bigIcon_, smallIcon_);
     }
 }
 

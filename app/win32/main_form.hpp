@@ -4,6 +4,7 @@
 
 #include "app/main_view.hpp"
 #include "app/main_window.hpp"
+#include "app/win32/application_window.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/ui_font.hpp"
@@ -65,6 +66,7 @@ private:
     HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
+    ApplicationWindow application_; // the taskbar button, which owns this window
     MainWindow* logic_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
     DpiScale scale_;
