@@ -12,12 +12,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kProgram = "C:\\Tools\\Stashkit\\";
-const std::string kStore = kProgram + "backup\\";
-const std::string kConfig = "C:\\Quillby\\config\\";
-const std::string kLog = "C:\\Quillby\\log\\";
-const std::string kExe = "C:\\Quillby\\Qlb.exe";
-
 const PackedTime kReference = Packed(2026, 12, 16, 20, 0, 0); // ngword.bak
 const PackedTime kLater = Packed(2026, 12, 16, 20, 0, 2);
 const PackedTime kEarlier = Packed(2026, 12, 16, 19, 59, 58);

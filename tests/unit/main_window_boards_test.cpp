@@ -11,11 +11,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
-const std::string kStore = "C:\\Tools\\Stashkit\\backup\\";
-const std::string kConfig = "C:\\Quillby\\config\\";
-const std::string kLog = "C:\\Quillby\\log\\";
-
 const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
 const PackedTime kEarly = Packed(2026, 12, 17, 6, 0, 0);
 const PackedTime kLastWeek = Packed(2026, 12, 10, 12, 0, 0);

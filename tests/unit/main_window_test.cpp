@@ -9,8 +9,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
-
 struct MainWindowTest : ::testing::Test, MainWindowRig {
     // Quillby where the settings file places it by default, its last end judged without a box.
     MainWindowTest() { files.AddFile("C:\\Program Files\\Quillby\\config\\ngword.bak", ""); }
