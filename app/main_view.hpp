@@ -29,7 +29,7 @@ public:
     virtual void SetMenuRadio(int firstId, int lastId, int checkedId) = 0;
     virtual void SetMenuEnabled(int itemId, bool enabled) = 0;
 
-    virtual void SetStatusMark(const std::string& text, MarkColor color) = 0; // Label2
+    virtual void SetStatusMark(const std::string& text, MarkColor color) = 0;
     virtual void SetButtonBold(MainButton button, bool bold) = 0;
     virtual void SetButtonEnabled(MainButton button, bool enabled) = 0;
     virtual void FocusButton(MainButton button) = 0;
@@ -40,17 +40,19 @@ public:
     // texts and ticks, and a selection made of the rows marked Selected. Called after every
     // change to the rows.
     virtual void ShowRows(const BoardRows& rows) = 0;
+    // Scrolls the list back to its first row; otherwise every showing keeps the scroll place.
+    virtual void ScrollToFirstRow() = 0;
     // Paints the list now rather than when the window is next idle.
     virtual void PaintRowsNow() = 0;
     // Marks each row Selected when it is selected in the list, before rows move or go.
     virtual void ReadSelection(BoardRows& rows) = 0;
     virtual void SelectAllRows() = 0;
     virtual void SetBackupColumnCaption(const std::string& caption) = 0;
-    // Label1, in the window-text colour, and its hint.
+    // The board count label, in the window-text colour, and its hint.
     virtual void SetBoardCount(const std::string& text) = 0;
     virtual void SetBoardCountHint(const std::string& hint) = 0;
 
-    virtual void SetTimerEnabled(bool enabled) = 0; // Timer1, 200 ms
+    virtual void SetTimerEnabled(bool enabled) = 0; // the start-up timer, 200 ms
     virtual void Close() = 0;                       // closes the window as its close box does
 };
 

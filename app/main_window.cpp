@@ -12,13 +12,6 @@ namespace stashkit {
 
 namespace {
 
-struct AgeView {
-    int itemId;
-    const char* filter;
-    int span;    // in packed-time units; 0 means no filter
-    int minutes; // what the filter keeps, as the item's caption says
-};
-
 constexpr std::array<AgeView, 7> kAgeViews{{
     {IDM_V_HALF, "30m", 1024, 30},
     {IDM_V_1H, "1h", 2048, 60},
@@ -50,11 +43,18 @@ const char* const kAboutCredits = "Quillby のスレッド一覧を守るバッ�
 
 } // namespace
 
+std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
+    return "設定ファイル " + settingsPath +
+           " は起動時に読み込めなかったため、上書きせずに終了します。\r\n"
+           "今回変更した設定は保存されていません。";
+}
+
 MainWindow::MainWindow(const MainWindowPorts& ports)
     : view_(ports.view), boxes_(ports.boxes), process_(ports.process), files_(ports.files),
       shell_(ports.shell), folderDialog_(ports.folderDialog), clock_(ports.clock),
       dateFormats_(ports.dateFormats),
-      settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())) {}
+      settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())),
+      rows_(ports.view), ageView_(&kAgeViews.back()) {}
 
 void MainWindow::FormCreate() {
     Guarded([this] {
@@ -92,14 +92,14 @@ void MainWindow::LoadSettings() {
     if (settings_.LaunchHost) {
         view_.SetMenuChecked(IDM_T_QUILEXEC, true);
     }
-    int viewItem = IDM_V_ALL;
+    const AgeView* chosen = &kAgeViews.back(); // any other text selects "全て(&A)"
     for (const AgeView& age : kAgeViews) {
         if (settings_.AgeFilter == age.filter) {
-            viewItem = age.itemId;
+            chosen = &age;
             break;
         }
     }
-    SelectAgeView(viewItem);
+    SelectAgeView(*chosen);
 }
 
 void MainWindow::FormShow() {
@@ -114,6 +114,8 @@ void MainWindow::FormShow() {
 
 bool MainWindow::FormClose() {
     if (keepSettingsFileAtClose_) {
+        // What the user changed in this session goes with the window; they must hear of it.
+        ShowPlainMessage(boxes_, NotSavedAtCloseMessage(settingsFile_.Path()));
         return true;
     }
     return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
@@ -184,14 +186,14 @@ void MainWindow::OnCommand(int commandId) {
         }
         for (const AgeView& age : kAgeViews) {
             if (age.itemId == commandId) {
-                SelectAgeView(commandId);
+                SelectAgeView(age);
                 return;
             }
         }
     });
 }
 
-void MainWindow::ListView1KeyUp(int virtualKey, ShiftState shift) {
+void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
     Guarded([&] {
         if (virtualKey == kVirtualKeyA && shift.Ctrl && !shift.Shift && !shift.Alt &&
             !shift.MouseButton) {
@@ -216,23 +218,10 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     });
 }
 
-void MainWindow::SelectAgeView(int itemId) {
-    for (const AgeView& age : kAgeViews) {
-        if (age.itemId == itemId) {
-            view_.SetMenuRadio(IDM_V_HALF, IDM_V_ALL, itemId);
-            ageSpan_ = age.span;
-            settings_.AgeFilter = age.filter;
-        }
-    }
-}
-
-int MainWindow::AgeSpanMinutes() const {
-    for (const AgeView& age : kAgeViews) {
-        if (age.span == ageSpan_) {
-            return age.minutes;
-        }
-    }
-    return 0;
+void MainWindow::SelectAgeView(const AgeView& age) {
+    view_.SetMenuRadio(IDM_V_HALF, IDM_V_ALL, age.itemId);
+    ageView_ = &age;
+    settings_.AgeFilter = age.filter;
 }
 
 void MainWindow::ToggleSwitch(int itemId) {

@@ -3,6 +3,8 @@
 // window system. Every public handler is an event boundary: an unexpected failure ends the
 // handler, is shown in the default error box, and the window stays usable.
 
+#include "app/host_end.hpp"
+#include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
@@ -20,6 +22,14 @@
 #include <string>
 
 namespace stashkit {
+
+// One item of the View menu: the age filter it chooses.
+struct AgeView {
+    int itemId;
+    const char* filter; // the AgeFilter setting's text
+    int span;           // in packed-time units; 0 means no filter
+    int minutes;        // what the filter keeps, as the item's caption says
+};
 
 struct MainWindowPorts {
     MainView& view;
@@ -40,6 +50,9 @@ struct ShiftState {
     bool MouseButton = false;
 };
 
+// Shown at close when the settings file was not read in full at start and so is kept as it is.
+std::string NotSavedAtCloseMessage(const std::string& settingsPath);
+
 class MainWindow {
 public:
     explicit MainWindow(const MainWindowPorts& ports);
@@ -50,18 +63,19 @@ public:
     bool FormClose();
     void OnCommand(int commandId);
     void OnMenuOpen(MainPopup popup);
-    void Timer1Timer();
+    void StartupTimer();
     // A double click on the window's free area.
     void FormDblClick();
     // The user ticked or unticked a row in the list.
     void OnRowChecked(std::size_t row, bool checked);
-    void ListView1KeyUp(int virtualKey, ShiftState shift);
+    void ListKeyUp(int virtualKey, ShiftState shift);
 
     const Settings& CurrentSettings() const { return settings_; }
-    const std::string& HostEndStatus() const { return hostEndStatus_; }
-    int AgeSpan() const { return ageSpan_; }
+    // The HostEndStatus text of the judgement, as the status mark's table names it.
+    std::string HostEndStatus() const { return FaceOf(hostEnd_).status; }
+    int AgeSpan() const { return ageView_->span; }
     int RestoreSource() const { return restoreSource_; }
-    const BoardRows& Rows() const { return rows_; }
+    const BoardRows& Rows() const { return rows_.Read(); }
 
 private:
     template <class Handler> bool Guarded(Handler&& handler);
@@ -69,7 +83,7 @@ private:
     void LoadSettings();
     void DetectHostEnd();
     void EmphasizeButtons();
-    void SelectAgeView(int itemId);
+    void SelectAgeView(const AgeView& age);
     void ToggleSwitch(int itemId);
     void ShowAboutBox();
 
@@ -87,7 +101,6 @@ private:
     void RefreshThreadListTimes();
 
     // The board list (main_window_boards.cpp).
-    void TouchRows();
     void ShowRowsNow();
     void EnableSortForRestore(bool enabled);
     void LoadBoardCatalogue();
@@ -101,7 +114,6 @@ private:
     void SortForRestore();
     void ViewAllBoards();
     void TickSelectedRows(bool checked);
-    int AgeSpanMinutes() const;
 
     MainView& view_;
     MessageBoxes& boxes_;
@@ -113,14 +125,13 @@ private:
     DateFormats& dateFormats_;
     SettingsFile settingsFile_;
 
-    BoardRows rows_;
-    bool rowsChanged_ = false; // the list shows the rows afresh when the event ends
+    ListedRows rows_;
     bool sortForRestoreEnabled_ = true;
     bool running_ = false; // a backup or restore is under way
     Settings settings_;
-    std::string hostEndStatus_ = "?";
+    HostEnd hostEnd_ = HostEnd::Undecided;
     int startCounter_ = 0;
-    int ageSpan_ = 0;
+    const AgeView* ageView_; // "全て(&A)" until the settings choose another
     int restoreSource_ = 1;
     // A settings file that existed at start but could not be read in full is not overwritten
     // at close: a scanner holding it for a moment must not cost the user's settings.
@@ -138,10 +149,7 @@ template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
         failure = error.what();
     }
     // What the handler did before a failure stays, and the list shows it behind the error box.
-    if (rowsChanged_) {
-        rowsChanged_ = false;
-        view_.ShowRows(rows_);
-    }
+    rows_.ShowIfChanged();
     if (!done) {
         ShowErrorReport(boxes_, failure);
     }

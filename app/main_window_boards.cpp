@@ -32,18 +32,8 @@ constexpr std::array<const char*, 10> kFaceTexts{
 
 } // namespace
 
-void MainWindow::TouchRows() {
-    // The selection lives in the list; it is taken into the rows once, before the first
-    // change of an event, so that it follows the rows that move or go.
-    if (!rowsChanged_) {
-        view_.ReadSelection(rows_);
-        rowsChanged_ = true;
-    }
-}
-
 void MainWindow::ShowRowsNow() {
-    rowsChanged_ = false;
-    view_.ShowRows(rows_);
+    rows_.Show();
     view_.PaintRowsNow();
 }
 
@@ -64,14 +54,13 @@ void MainWindow::LoadBoardCatalogue() {
 }
 
 void MainWindow::ReadBoardFiles() {
-    TouchRows();
-    rows_.clear();
-    ReadAllBoardFiles(files_, settings_.HostExePath, rows_);
+    BoardRows& rows = rows_.Change();
+    rows.clear();
+    ReadAllBoardFiles(files_, settings_.HostExePath, rows);
 }
 
 void MainWindow::DropBoardsWithoutThreadList() {
-    TouchRows();
-    stashkit::DropBoardsWithoutThreadList(rows_, files_, settings_.HostLogDir);
+    stashkit::DropBoardsWithoutThreadList(rows_.Change(), files_, settings_.HostLogDir);
     CountAfterDrop();
 }
 
@@ -90,8 +79,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    TouchRows();
-    FillBackupColumn(rows_, files_, dateFormats_,
+    FillBackupColumn(rows_.Change(), files_, dateFormats_,
                      GenerationPath(process_.ExePath(), restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
 }
@@ -100,23 +88,25 @@ void MainWindow::Reload() {
     ResetButtonEmphasis();
     LoadBoardCatalogue();
     // Dropping and reading the times share one look at each thread list.
-    DropAndReadThreadListTimes(rows_, files_, settings_.HostLogDir);
+    DropAndReadThreadListTimes(rows_.Change(), files_, settings_.HostLogDir);
     CountAfterDrop();
-    ShowTimesAsText(rows_, dateFormats_);
+    ShowTimesAsText(rows_.Change(), dateFormats_);
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
 void MainWindow::SortForRestore() {
-    TouchRows();
+    BoardRows& rows = rows_.Change();
     ResetButtonEmphasis();
-    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
-    ApplyAgeFilter(rows_, AgeSpanMinutes(), clock_.Now());
-    SortNewestFirst(rows_);
-    ShowTimesAsText(rows_, dateFormats_);
+    ReadThreadListTimes(rows, files_, settings_.HostLogDir);
+    ApplyAgeFilter(rows, ageView_->minutes, clock_.Now());
+    SortNewestFirst(rows);
+    ShowTimesAsText(rows, dateFormats_);
     RefreshBackupColumn();
     UpdateBoardCount();
-    UncheckAllRows(rows_);
+    UncheckAllRows(rows);
     view_.SetButtonBold(MainButton::Restore, true);
+    // The newest boards, the ones a restore is for, come into view.
+    rows_.ShowFromTop();
 }
 
 void MainWindow::ViewAllBoards() {
@@ -124,10 +114,11 @@ void MainWindow::ViewAllBoards() {
     const std::string face = kFaceTexts[pick(random_)];
     ReadBoardFiles();
     UpdateBoardCount();
-    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
-    DateMissingThreadListsAtEpoch(rows_);
-    ShowTimesAsText(rows_, dateFormats_);
-    ShowFaceForEpoch(rows_, face);
+    BoardRows& rows = rows_.Change();
+    ReadThreadListTimes(rows, files_, settings_.HostLogDir);
+    DateMissingThreadListsAtEpoch(rows);
+    ShowTimesAsText(rows, dateFormats_);
+    ShowFaceForEpoch(rows, face);
     // The view lists boards without a thread list; the sort for restore waits for a reload
     // to drop them again.
     EnableSortForRestore(false);
@@ -135,18 +126,16 @@ void MainWindow::ViewAllBoards() {
 }
 
 void MainWindow::TickSelectedRows(bool checked) {
-    TouchRows();
+    BoardRows& rows = rows_.Change();
     if (checked) {
-        CheckSelectedRows(rows_);
+        CheckSelectedRows(rows);
     } else {
-        UncheckSelectedRows(rows_);
+        UncheckSelectedRows(rows);
     }
 }
 
 void MainWindow::OnRowChecked(std::size_t row, bool checked) {
-    if (row < rows_.size()) {
-        rows_[row].Checked = checked;
-    }
+    rows_.Tick(row, checked);
 }
 
 } // namespace stashkit

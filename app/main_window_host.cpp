@@ -13,11 +13,13 @@ namespace stashkit {
 
 namespace {
 
-constexpr int kTimerStep = 200; // ms per tick of Timer1
+constexpr int kTimerStep = 200; // ms per tick of the start-up timer
 
 } // namespace
 
 void MainWindow::DetectHostEnd() {
+    // Its lookups use whole paths, but the folder settings dialog it may open need not.
+    const CurrentFolderKeeper keeper(process_);
     HostEnd end = HostEnd::Undecided;
     bool judge = true;
     if (!files_.FolderExists(HostConfigFolder(settings_.HostExePath))) {
@@ -39,9 +41,9 @@ void MainWindow::DetectHostEnd() {
             }
         }
     }
-    // Every path ends here; the lookups use whole paths, so the current folder stays as it was.
+    // Every path ends here.
+    hostEnd_ = end;
     const HostEndFace face = FaceOf(end);
-    hostEndStatus_ = face.status;
     view_.SetStatusMark(face.mark, face.color);
     if (end == HostEnd::StartedByHost) {
         startCounter_ = kStartedByHostCounter;
@@ -49,14 +51,20 @@ void MainWindow::DetectHostEnd() {
 }
 
 void MainWindow::EmphasizeButtons() {
-    if (hostEndStatus_ == "ok") {
+    switch (hostEnd_) {
+    case HostEnd::Normal:
         view_.SetButtonBold(MainButton::Backup, true);
-    } else if (hostEndStatus_ == "err") {
+        break;
+    case HostEnd::Abnormal:
         view_.SetButtonBold(MainButton::Restore, true);
+        break;
+    case HostEnd::StartedByHost:
+    case HostEnd::Undecided:
+        break;
     }
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::StartupTimer() {
     Guarded([this] {
         // A backup or restore whose message box is open holds the action back until it ends:
         // the action would rebuild the rows the run is walking.
@@ -70,14 +78,17 @@ void MainWindow::Timer1Timer() {
         // Off before anything else, so that the action cannot start again while its own
         // message boxes are open.
         view_.SetTimerEnabled(false);
-        if (hostEndStatus_ == "ok") {
+        switch (hostEnd_) {
+        case HostEnd::Normal:
             RefreshThreadListTimes();
             if (settings_.AutoBackup) {
                 AutoBackupAndLaunch();
             }
-        } else if (hostEndStatus_ == "err") {
+            break;
+        case HostEnd::Abnormal:
             SortForRestore();
-        } else if (hostEndStatus_ == "ql") {
+            break;
+        case HostEnd::StartedByHost:
             if (RunBackup()) {
                 if (settings_.Report >= ReportLevel::ReportQuilOnly) {
                     ShowPlainMessage(boxes_, kBackupDone);
@@ -86,6 +97,9 @@ void MainWindow::Timer1Timer() {
             } else {
                 RefreshThreadListTimes();
             }
+            break;
+        case HostEnd::Undecided:
+            break;
         }
     });
 }
@@ -125,9 +139,9 @@ void MainWindow::FormDblClick() {
 }
 
 void MainWindow::RefreshThreadListTimes() {
-    TouchRows();
-    ReadThreadListTimes(rows_, files_, settings_.HostLogDir);
-    ShowTimesAsText(rows_, dateFormats_);
+    BoardRows& rows = rows_.Change();
+    ReadThreadListTimes(rows, files_, settings_.HostLogDir);
+    ShowTimesAsText(rows, dateFormats_);
 }
 
 } // namespace stashkit

@@ -4,6 +4,7 @@
 #include "boards/thread_list_path.hpp"
 #include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
+#include "platform/text_lines.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -11,22 +12,6 @@
 
 namespace stashkit {
 namespace {
-
-// Lines end at CR LF, a lone CR or a lone LF; a NUL ends the text.
-std::vector<std::string_view> CutLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        lines.push_back(text.substr(0, end));
-        std::size_t next = end + 1;
-        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') {
-            ++next;
-        }
-        text.remove_prefix(std::min(next, text.size()));
-    }
-    return lines;
-}
 
 // The splitter would turn "+" into a blank; Quillby means a plus, so it is kept visible as the
 // full-width "＋". "+" is never the second byte of a Shift-JIS character.
@@ -67,7 +52,7 @@ void ReadBoardFile(FileSystem& files, const std::string& hostExePath, const Boar
     if (read.status != ReadResult::Status::Ok) {
         throw CannotOpenError(path);
     }
-    for (const std::string_view line : CutLines(read.bytes)) {
+    for (const std::string_view line : TextLines(read.bytes)) {
         const std::vector<std::string> fields = SplitBoardLine(FullWidthPlus(line));
         if (fields.size() == static_cast<std::size_t>(pass.fieldCount)) {
             rows.push_back(MakeRow(fields, pass));

@@ -1,5 +1,7 @@
 #include "boards/board_line_splitter.hpp"
 
+#include "platform/text_lines.hpp"
+
 #include <algorithm>
 #include <optional>
 
@@ -11,19 +13,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == '\t' || c == '/';
-}
-
-std::optional<int> HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return std::nullopt;
 }
 
 // One pass, left to right; decoded bytes are never looked at again, so "%2F" stays a "/" in the
@@ -38,9 +27,10 @@ std::string Decode(std::string_view field) {
         } else if (c == '%' && i + 1 < field.size() && field[i + 1] == '%') {
             text += '%';
             ++i;
-        } else if (c == '%' && i + 2 < field.size() && HexValue(field[i + 1]) &&
-                   HexValue(field[i + 2])) {
-            text += static_cast<char>(*HexValue(field[i + 1]) * 16 + *HexValue(field[i + 2]));
+        } else if (c == '%' && i + 2 < field.size() && HexDigitValue(field[i + 1]) &&
+                   HexDigitValue(field[i + 2])) {
+            text +=
+                static_cast<char>(*HexDigitValue(field[i + 1]) * 16 + *HexDigitValue(field[i + 2]));
             i += 2;
         } else {
             text += c;

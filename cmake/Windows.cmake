@@ -28,10 +28,16 @@ add_executable(win32_tests ${WIN32_TEST_SOURCES})
 target_link_libraries(win32_tests PRIVATE stashkit_test_support stashkit_win32 GTest::gtest_main)
 stashkit_add_gtests(win32_tests win32)
 
-stashkit_glob(E2E_SOURCES tests/e2e tests/e2e/driver)
+# The driver that works Stashkit's windows from outside, shared by the end-to-end tests and
+# the benchmark.
+stashkit_glob(E2E_DRIVER_SOURCES tests/e2e/driver)
+add_library(stashkit_e2e_driver STATIC ${E2E_DRIVER_SOURCES})
+target_link_libraries(stashkit_e2e_driver PUBLIC stashkit_win32)
+
+stashkit_glob(E2E_SOURCES tests/e2e)
 list(FILTER E2E_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_executable(e2e_tests ${E2E_SOURCES})
-target_link_libraries(e2e_tests PRIVATE stashkit_win32 GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver GTest::gtest_main)
 target_compile_definitions(e2e_tests PRIVATE
   STASHKIT_EXE="$<TARGET_FILE:Stashkit>" STASHOFF_EXE="$<TARGET_FILE:Stashoff>"
   FAKE_QUILLBY_EXE="$<TARGET_FILE:FakeQuillby>")
@@ -43,13 +49,10 @@ add_executable(FakeQuillby WIN32 tests/e2e/fake_quillby_main.cpp)
 target_link_libraries(FakeQuillby PRIVATE stashkit_win32_flags)
 target_link_options(FakeQuillby PRIVATE -mwindows -municode)
 
-# scripts/bench: a console driver that times Stashkit from outside. It borrows the end-to-end
-# driver's window helpers and is no test, so no ctest label.
-add_executable(stashkit_bench
-  tests/bench/bench_main.cpp tests/bench/figure_table.cpp tests/bench/stashkit_run.cpp
-  tests/bench/thread_list_scan.cpp
-  tests/e2e/driver/message_box.cpp tests/e2e/driver/sjis_text.cpp tests/e2e/driver/wait.cpp
-  tests/e2e/driver/windows.cpp)
-target_link_libraries(stashkit_bench PRIVATE stashkit_win32 psapi)
+# scripts/bench: a console driver that times Stashkit from outside. It is no test, so no
+# ctest label.
+stashkit_glob(BENCH_SOURCES tests/bench)
+add_executable(stashkit_bench ${BENCH_SOURCES})
+target_link_libraries(stashkit_bench PRIVATE stashkit_e2e_driver psapi)
 target_link_options(stashkit_bench PRIVATE -municode)
 add_dependencies(stashkit_bench Stashkit)

@@ -18,6 +18,9 @@ public:
     virtual std::string DateSeparator() = 0;                  // "/" in Japan
     virtual std::string TimeSeparator() = 0;                  // ":" in Japan
     virtual DateOrder Order() = 0;
+    // The markers of a 12-hour time: "午前" and "午後" in Japan, "AM" and "PM" in the US.
+    virtual std::string MorningMarker() = 0;
+    virtual std::string AfternoonMarker() = 0;
 };
 
 // The date-time display text: the short date, then one blank and the long time unless the

@@ -1,5 +1,7 @@
 #include "platform/date_text.hpp"
 
+#include "platform/sjis_path.hpp"
+
 #include <array>
 #include <cstdio>
 
@@ -47,12 +49,44 @@ public:
         return pos_ != start;
     }
 
+    // A word such as "PM" in any letter case.
+    bool Word(std::string_view expected) {
+        if (expected.empty() || !EqualsIgnoreCase(text_.substr(pos_, expected.size()), expected)) {
+            return false;
+        }
+        pos_ += expected.size();
+        return true;
+    }
+
     bool AtEnd() const { return pos_ == text_.size(); }
 
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
+
+enum class HalfDay { Morning, Afternoon };
+
+std::optional<HalfDay> ReadHalfDay(Reader& reader, DateFormats& formats) {
+    if (reader.Word(formats.MorningMarker())) {
+        return HalfDay::Morning;
+    }
+    if (reader.Word(formats.AfternoonMarker())) {
+        return HalfDay::Afternoon;
+    }
+    return std::nullopt;
+}
+
+// 12 AM is midnight and 12 PM noon; a 12-hour clock has no hour 0 or 13.
+std::optional<int> DayHour(int hour, std::optional<HalfDay> half) {
+    if (!half) {
+        return hour;
+    }
+    if (hour < 1 || hour > 12) {
+        return std::nullopt;
+    }
+    return hour % 12 + (*half == HalfDay::Afternoon ? 12 : 0);
+}
 
 int FullYear(int year, int digits) {
     if (digits > 2) {
@@ -109,6 +143,10 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
         if (!blank) {
             return std::nullopt;
         }
+        std::optional<HalfDay> half = ReadHalfDay(reader, formats);
+        if (half) {
+            reader.Blanks();
+        }
         const std::optional<int> hour = reader.Number(2);
         if (!hour || !reader.Literal(timeSeparator)) {
             return std::nullopt;
@@ -117,7 +155,6 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
         if (!minute) {
             return std::nullopt;
         }
-        value.Hour = *hour;
         value.Minute = *minute;
         if (reader.Literal(timeSeparator)) {
             const std::optional<int> second = reader.Number(2);
@@ -127,6 +164,15 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
             value.Second = *second;
         }
         reader.Blanks();
+        if (!half) {
+            half = ReadHalfDay(reader, formats);
+            reader.Blanks();
+        }
+        const std::optional<int> dayHour = DayHour(*hour, half);
+        if (!dayHour) {
+            return std::nullopt;
+        }
+        value.Hour = *dayHour;
         if (!reader.AtEnd()) {
             return std::nullopt;
         }

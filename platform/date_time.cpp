@@ -1,53 +1,33 @@
+// Holds no Japanese text, so it is compiled without the Shift-JIS execution character set
+// (see CMakeLists.txt) and can use the standard library's calendar.
+
 #include "platform/date_time.hpp"
 
+#include <chrono>
 #include <cstdint>
 
 namespace stashkit {
 namespace {
 
+using std::chrono::days;
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
 constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr sys_days kFirstDay = std::chrono::year{1} / 1 / 1;
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+sys_days DayOf(const DateTime& value) {
+    return std::chrono::year{value.Year} / static_cast<unsigned>(value.Month) /
+           static_cast<unsigned>(value.Day);
 }
-
-// Day counts with the year taken to begin in March, so that the leap day falls at its end and
-// every month has a fixed offset from the year's start; 400 years form a repeating era.
-constexpr std::int64_t kDaysPerEra = 146097; // 400 Gregorian years
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
-// Days since 0000-03-01.
-std::int64_t DaysFromCivil(int year, int month, int day) {
-    const std::int64_t y = month <= 2 ? year - 1 : year;
-    const std::int64_t era = FloorDiv(y, 400);
-    const std::int64_t yearOfEra = y - era * 400;
-    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * kDaysPerEra + dayOfEra;
-}
-
-void CivilFromDays(std::int64_t days, DateTime& out) {
-    const std::int64_t era = FloorDiv(days, kDaysPerEra);
-    const std::int64_t dayOfEra = days - era * kDaysPerEra;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    out.Day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-    out.Month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
-    out.Year = static_cast<int>(yearOfEra + era * 400 + (out.Month <= 2 ? 1 : 0));
-}
-
-const std::int64_t kFirstDay = DaysFromCivil(1, 1, 1);
 
 } // namespace
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    const std::chrono::year_month_day_last last{std::chrono::year{year} /
+                                                std::chrono::month{static_cast<unsigned>(month)} /
+                                                std::chrono::last};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool IsValidDateTime(const DateTime& value) {
@@ -74,16 +54,22 @@ std::optional<DateTime> UnpackTime(PackedTime packed) {
 }
 
 std::int64_t SerialSeconds(const DateTime& value) {
-    const std::int64_t days = DaysFromCivil(value.Year, value.Month, value.Day) - kFirstDay;
+    const std::int64_t dayNumber = (DayOf(value) - kFirstDay).count();
     const int secondOfDay = (value.Hour * 60 + value.Minute) * 60 + value.Second;
-    return days * kSecondsPerDay + secondOfDay;
+    return dayNumber * kSecondsPerDay + secondOfDay;
 }
 
 DateTime FromSerialSeconds(std::int64_t seconds) {
-    const std::int64_t days = FloorDiv(seconds, kSecondsPerDay);
-    const auto secondOfDay = static_cast<int>(seconds - days * kSecondsPerDay);
+    std::int64_t dayNumber = seconds / kSecondsPerDay;
+    if (seconds % kSecondsPerDay < 0) {
+        --dayNumber; // whole days before, and the second of the day after them
+    }
+    const auto secondOfDay = static_cast<int>(seconds - dayNumber * kSecondsPerDay);
+    const year_month_day date{kFirstDay + days{dayNumber}};
     DateTime value;
-    CivilFromDays(days + kFirstDay, value);
+    value.Year = static_cast<int>(date.year());
+    value.Month = static_cast<int>(static_cast<unsigned>(date.month()));
+    value.Day = static_cast<int>(static_cast<unsigned>(date.day()));
     value.Hour = secondOfDay / 3600;
     value.Minute = secondOfDay / 60 % 60;
     value.Second = secondOfDay % 60;

@@ -17,6 +17,25 @@ public:
     virtual bool SetCurrentFolder(const std::string& folder) = 0;
 };
 
+// Puts the process's current folder back as it goes. The system's choosers may leave it where
+// the user browsed, and a bare path, or Quillby started later, would then resolve there.
+class CurrentFolderKeeper {
+public:
+    explicit CurrentFolderKeeper(Process& process)
+        : process_(process), folder_(process.CurrentFolder()) {}
+    ~CurrentFolderKeeper() {
+        if (process_.CurrentFolder() != folder_) {
+            process_.SetCurrentFolder(folder_);
+        }
+    }
+    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
+    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
+
+private:
+    Process& process_;
+    std::string folder_;
+};
+
 class Shell {
 public:
     virtual ~Shell() = default;

@@ -36,6 +36,17 @@ std::size_t LastDelimiter(std::string_view text, std::string_view delimiters) {
     return found;
 }
 
+std::string_view WithoutUnpairedLeadByte(std::string_view text) {
+    bool unpaired = false;
+    ForEachChar(text, [&](std::size_t at, std::size_t len) {
+        unpaired = len == 1 && IsSjisLeadByte(static_cast<unsigned char>(text[at]));
+    });
+    if (unpaired) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 bool EndsWithChar(std::string_view text, char c) {
     bool result = false;
     ForEachChar(text,
@@ -81,6 +92,7 @@ std::string ExcludeTrailingBackslash(std::string_view path) {
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
+    folder = WithoutUnpairedLeadByte(folder);
     std::string result(folder);
     if (!folder.empty() && !EndsWithChar(folder, '\\') && !EndsWithChar(folder, ':')) {
         result += '\\';

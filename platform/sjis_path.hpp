@@ -15,6 +15,10 @@ bool IsSjisLeadByte(unsigned char byte);
 // characters only), or npos.
 std::size_t LastDelimiter(std::string_view text, std::string_view delimiters);
 
+// `text` without a lead byte that stands alone at its end (a hand-edited file can hold one):
+// it begins no character, and a "\" joined after it would be read as its second byte.
+std::string_view WithoutUnpairedLeadByte(std::string_view text);
+
 // True when the last character (not merely the last byte) is `c`.
 bool EndsWithChar(std::string_view text, char c);
 
@@ -28,7 +32,8 @@ std::string ExtractFileName(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 // Removes one trailing "\" that is a character of its own.
 std::string ExcludeTrailingBackslash(std::string_view path);
-// Joins with "\" unless `folder` already ends in a separator character.
+// Joins with "\" unless `folder` already ends in a separator character; a lead byte alone at
+// the end of `folder` is dropped, so that `name` always stays a name of its own.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 // Compares two texts without regard to the case of ASCII letters; second bytes of

@@ -47,19 +47,19 @@
 
 /* Main window controls */
 #define IDC_LISTVIEW1 2001
-#define IDC_LABEL1 2002 /* board count */
-#define IDC_LABEL2 2003 /* host-end status mark */
-#define IDC_LABEL3 2004 /* "Quil：" */
+#define IDC_BOARD_COUNT 2002    /* board count */
+#define IDC_STATUS_MARK 2003    /* host-end status mark */
+#define IDC_STATUS_CAPTION 2004 /* "Quil：" */
 #define IDC_BTNBKUP 2005
 #define IDC_BTNREST 2006
 
 /* Folder settings dialog controls */
-#define IDC_EDIT1 3001 /* Quillby's program file */
-#define IDC_BITBTNEXE 3002
-#define IDC_EDIT2 3003 /* Quillby's log folder */
-#define IDC_BITBTNLOG 3004
-#define IDC_FS_LABEL2 3005
-#define IDC_FS_LABEL1 3006
+#define IDC_EXE_PATH 3001 /* Quillby's program file */
+#define IDC_BROWSE_EXE 3002
+#define IDC_LOG_FOLDER 3003 /* Quillby's log folder */
+#define IDC_BROWSE_LOG 3004
+#define IDC_EXE_LABEL 3005
+#define IDC_LOG_LABEL 3006
 /* ButtonOk and ButtonCancel are IDOK (1) and IDCANCEL (2). */
 
 /* Folder chooser ("ディレクトリの選択"); its OK and Cancel are IDOK and IDCANCEL. */

@@ -3,6 +3,8 @@
 #include "backup/backup_store.hpp"
 #include "platform/sjis_path.hpp"
 
+#include <vector>
+
 namespace stashkit {
 
 FolderSettingsDialog::FolderSettingsDialog(Settings& settings, FileSystem& files,
@@ -16,14 +18,15 @@ void FolderSettingsDialog::FormCreate(FolderDialogView& view) {
     view.SetFieldText(FolderDialogField::LogDir, settings_.HostLogDir);
 }
 
-void FolderSettingsDialog::BitBtnExeClick(FolderDialogView& view) {
+void FolderSettingsDialog::BrowseForProgramFile(FolderDialogView& view) {
     const std::string folder = ExtractFileDir(view.FieldText(FolderDialogField::ExePath));
+    const CurrentFolderKeeper keeper(process_);
     if (auto chosen = choosers_.ChooseProgramFile(folder)) {
         view.SetFieldText(FolderDialogField::ExePath, *chosen);
     }
 }
 
-void FolderSettingsDialog::BitBtnLogClick(FolderDialogView& view) {
+void FolderSettingsDialog::BrowseForLogFolder(FolderDialogView& view) {
     // Quillby keeps its logs in "log" below its program folder unless told otherwise.
     std::string start = ExtractFileDir(view.FieldText(FolderDialogField::ExePath)) + "\\log";
     if (!files_.FolderExists(start)) {
@@ -32,6 +35,7 @@ void FolderSettingsDialog::BitBtnLogClick(FolderDialogView& view) {
             start = process_.CurrentFolder();
         }
     }
+    const CurrentFolderKeeper keeper(process_);
     if (auto chosen = choosers_.ChooseFolder(start)) {
         view.SetFieldText(FolderDialogField::LogDir, *chosen);
     }
@@ -69,8 +73,11 @@ bool FolderSettingsDialog::ButtonOkClick(FolderDialogView& view) {
 }
 
 void FolderSettingsDialog::CreateBackupStore() {
-    for (const std::string& folder :
-         {backupStore_, backupStore_ + "\\001", backupStore_ + "\\002", backupStore_ + "\\003"}) {
+    std::vector<std::string> folders{backupStore_};
+    for (int generation = 1; generation <= kGenerations; ++generation) {
+        folders.push_back(GenerationPath(process_.ExePath(), generation));
+    }
+    for (const std::string& folder : folders) {
         if (const SystemError error = files_.CreateFolder(folder); error != 0) {
             ShowErrorReport(boxes_, "I/O エラー " + std::to_string(error));
             return;

@@ -12,7 +12,7 @@
 
 namespace stashkit {
 
-enum class FolderDialogField { ExePath, LogDir }; // Edit1, Edit2
+enum class FolderDialogField { ExePath, LogDir }; // the two edit fields, in tab order
 
 // What the logic needs of the dialog's window.
 class FolderDialogView {
@@ -40,8 +40,8 @@ public:
     const std::string& BackupStore() const { return backupStore_; }
 
     void FormCreate(FolderDialogView& view);
-    void BitBtnExeClick(FolderDialogView& view);
-    void BitBtnLogClick(FolderDialogView& view);
+    void BrowseForProgramFile(FolderDialogView& view);
+    void BrowseForLogFolder(FolderDialogView& view);
     // True when the dialog may end with OK; otherwise it stays open.
     bool ButtonOkClick(FolderDialogView& view);
 

@@ -1,6 +1,7 @@
 #include "settings/ini_image.hpp"
 
 #include "platform/sjis_path.hpp"
+#include "platform/text_lines.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -22,39 +23,11 @@ std::optional<std::string_view> LineKey(std::string_view line) {
     return line.substr(0, eq);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 } // namespace
 
 IniImage IniImage::Parse(std::string_view bytes) {
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos) {
-        bytes = bytes.substr(0, nul);
-    }
     IniImage image;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        const std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') {
-            ++pos;
-        }
-
+    for (const std::string_view line : TextLines(bytes)) {
         if (line.empty() || line.front() == ';') {
             continue;
         }
@@ -177,13 +150,11 @@ std::optional<int> ParseInteger(std::string_view text) {
     }
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        const int digit = base == 16                           ? HexDigit(text[i])
-                          : (text[i] >= '0' && text[i] <= '9') ? text[i] - '0'
-                                                               : -1;
-        if (digit < 0) {
+        const std::optional<int> digit = HexDigitValue(text[i]);
+        if (!digit || *digit >= base) {
             return std::nullopt;
         }
-        magnitude = magnitude * base + digit;
+        magnitude = magnitude * base + *digit;
         if (magnitude > std::int64_t{std::numeric_limits<int>::max()} + 1) {
             return std::nullopt;
         }

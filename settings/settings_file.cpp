@@ -115,9 +115,11 @@ LoadOutcome SettingsFile::Load(Settings& settings) {
     settings.AutoBackup = image.ReadBool("Auto", "AutoBup", false);
     settings.LaunchHost = image.ReadBool("Auto", "ExecQuil", false);
     settings.ConfirmExit = image.ReadBool("Auto", "Confirm", false);
-    settings.HostExePath = image.ReadString("Quil", "Exe").value_or(kDefaultExePath);
-    settings.HostLogDir =
-        ExcludeTrailingBackslash(image.ReadString("Quil", "LogDir").value_or(kDefaultLogDir));
+    // A path that ends in half a character would swallow the "\" joined after it.
+    settings.HostExePath =
+        WithoutUnpairedLeadByte(image.ReadString("Quil", "Exe").value_or(kDefaultExePath));
+    settings.HostLogDir = ExcludeTrailingBackslash(
+        WithoutUnpairedLeadByte(image.ReadString("Quil", "LogDir").value_or(kDefaultLogDir)));
     outcome.complete = true;
     return outcome;
 }

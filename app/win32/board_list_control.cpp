@@ -78,7 +78,7 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Eve
                      reinterpret_cast<LPARAM>(&header));
         ++index;
     }
-    SetWindowSubclass(list_, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(list_);
 }
 
 void BoardListControl::Show(const BoardRows& rows) {
@@ -113,6 +113,12 @@ void BoardListControl::ReadSelection(BoardRows& rows) const {
 
 void BoardListControl::SelectAll() {
     ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void BoardListControl::ScrollToFirstRow() {
+    if (ListView_GetItemCount(list_) > 0) {
+        ListView_EnsureVisible(list_, 0, FALSE);
+    }
 }
 
 void BoardListControl::SetColumnCaption(int column, const std::string& caption) {
@@ -169,17 +175,7 @@ void BoardListControl::FillItem(LVITEMW& item) const {
     }
 }
 
-LRESULT CALLBACK BoardListControl::SubclassProc(HWND list, UINT message, WPARAM wParam,
-                                                LPARAM lParam, UINT_PTR, DWORD_PTR self) {
-    auto* control = reinterpret_cast<BoardListControl*>(self);
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(list, SubclassProc, 1);
-        return DefSubclassProc(list, message, wParam, lParam);
-    }
-    return control->OnListMessage(message, wParam, lParam);
-}
-
-LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT BoardListControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -207,7 +203,7 @@ LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_KEYUP:
-        events_.keyUp(wParam, lParam);
+        events_.keyUp(wParam);
         break;
     case LVM_SETITEMSTATE: {
         // Ticks are callback state, so the control drops a tick set on it without a word;
@@ -222,7 +218,7 @@ LRESULT BoardListControl::OnListMessage(UINT message, WPARAM wParam, LPARAM lPar
     default:
         break;
     }
-    return DefSubclassProc(list_, message, wParam, lParam);
+    return DefaultProc(message, wParam, lParam);
 }
 
 int BoardListControl::FindRowStartingWith(const LVFINDINFOW& find, int start) const {

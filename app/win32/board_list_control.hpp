@@ -6,6 +6,7 @@
 #include "boards/board_row.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/win32_api.hpp"
+#include "platform/win32/window_procedure.hpp"
 
 #include <commctrl.h>
 
@@ -14,11 +15,11 @@
 
 namespace stashkit {
 
-class BoardListControl {
+class BoardListControl : public BaseSubclass<BoardListControl> {
 public:
     struct Events {
         std::function<void(std::size_t row, bool checked)> checked;
-        std::function<void(WPARAM key, LPARAM keyData)> keyUp;
+        std::function<void(WPARAM key)> keyUp;
     };
 
     BoardListControl(HWND form, int id, const DpiScale& scale, Events events);
@@ -30,15 +31,15 @@ public:
     void Show(const BoardRows& rows);
     void ReadSelection(BoardRows& rows) const;
     void SelectAll();
+    void ScrollToFirstRow();
     void SetColumnCaption(int column, const std::string& caption);
 
     // The list's notifications, which reach its parent form.
     LRESULT OnNotify(const NMHDR& header);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
-    LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseSubclass<BoardListControl>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FillItem(LVITEMW& item) const;
     void TickFromOutside(int row, bool checked);
     void Toggle(int row);

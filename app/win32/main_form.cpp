@@ -13,8 +13,8 @@ namespace stashkit {
 namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
-constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kTimer1Interval = 200; // ms
+constexpr UINT_PTR kStartupTimer = 1;
+constexpr UINT kStartupTimerInterval = 200; // ms
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
@@ -50,8 +50,8 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 } // namespace
 
-MainForm::MainForm(HINSTANCE instance, Win32MessageBoxes& boxes)
-    : instance_(instance), boxes_(boxes), font_(kFormFace, 12, FontWeight::Normal, scale_),
+MainForm::MainForm(HINSTANCE instance)
+    : instance_(instance), application_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
       boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
       markFont_(kFormFace, 21, FontWeight::Bold, scale_),
       markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -60,6 +60,7 @@ MainForm::~MainForm() {
     if (window_ != nullptr) {
         DestroyWindow(window_);
     }
+    application_.Destroy(); // before the icons it shows
     if (bigIcon_ != nullptr) {
         DestroyIcon(bigIcon_);
     }
@@ -77,21 +78,33 @@ bool MainForm::Create(MainWindow& logic) {
     AdjustWindowRectEx(&frame, kStyle, TRUE, kExStyle);
     const WindowPos designed;
     HMENU menu = LoadMenuW(instance_, MAKEINTRESOURCEW(IDR_MAINMENU));
+    // Owned by the application window, the main window has no taskbar button of its own: the
+    // button shows the application title while the caption carries the version.
+    HWND owner = application_.Create() ? application_.Handle() : nullptr;
     window_ = CreateWindowExW(kExStyle, kClassName, L"Stashkit", kStyle, designed.X, designed.Y,
-                              frame.right - frame.left, frame.bottom - frame.top, nullptr, menu,
+                              frame.right - frame.left, frame.bottom - frame.top, owner, menu,
                               instance_, this);
     if (window_ == nullptr) {
         return false;
     }
+    application_.SetMainWindow(window_);
     BuildControls();
-    boxes_.SetOwner(window_);
     return true;
 }
 
 void MainForm::Open(int showCommand) {
     logic_->FormCreate();
-    ShowWindow(window_, showCommand);
-    UpdateWindow(window_);
+    if (application_.Handle() != nullptr) {
+        application_.Show();
+    }
+    const bool minimized = showCommand == SW_MINIMIZE || showCommand == SW_SHOWMINIMIZED ||
+                           showCommand == SW_SHOWMINNOACTIVE;
+    if (minimized && application_.Handle() != nullptr) {
+        application_.Minimize(); // the window appears when the taskbar button is clicked
+    } else {
+        ShowWindow(window_, showCommand);
+        UpdateWindow(window_);
+    }
     logic_->FormShow();
 }
 
@@ -99,35 +112,38 @@ void MainForm::BuildControls() {
     // Creation order is tab order: the list comes first.
     BoardListControl::Events events;
     events.checked = [this](std::size_t row, bool checked) { logic_->OnRowChecked(row, checked); };
-    events.keyUp = [this](WPARAM key, LPARAM keyData) {
+    events.keyUp = [this](WPARAM key) {
+        // All from the keyboard's state as the message was sent: a key message's own Alt bit
+        // is clear whenever Ctrl is held too.
         ShiftState shift;
         shift.Shift = GetKeyState(VK_SHIFT) < 0;
         shift.Ctrl = GetKeyState(VK_CONTROL) < 0;
-        shift.Alt = (keyData & (1L << 29)) != 0;
+        shift.Alt = GetKeyState(VK_MENU) < 0;
         shift.MouseButton = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
                             GetKeyState(VK_MBUTTON) < 0;
-        logic_->ListView1KeyUp(static_cast<int>(key), shift);
+        logic_->ListKeyUp(static_cast<int>(key), shift);
     };
     list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
     HWND list = list_->Handle();
-    HWND label3 = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_LABEL3);
+    HWND statusCaption = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
     // The mark stands in the middle of its fixed box: where a substitute font's line is taller
     // than the box, the glyph is cut evenly rather than losing its lower half.
-    HWND label2 = AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_LABEL2);
-    HWND label1 = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_LABEL1);
+    HWND statusMark =
+        AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
+    HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
     AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
     AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
 
     ApplyFont(list, font_);
-    ApplyFont(label2, markFont_);
-    FitLabelToText(label3);
-    FitLabelToText(label1);
+    ApplyFont(statusMark, markFont_);
+    FitLabelToText(statusCaption);
+    FitLabelToText(boardCount);
     PlaceMainControls(window_, scale_);
 
     tips_ = std::make_unique<ToolTips>(window_);
-    tips_->Add(label3, L"Quilの終了ステータス");
-    tips_->Add(label2, L"Quilの終了ステータス");
-    tips_->Add(label1, L"");
+    tips_->Add(statusCaption, L"Quilの終了ステータス");
+    tips_->Add(statusMark, L"Quilの終了ステータス");
+    tips_->Add(boardCount, L"");
     focused_ = list;
 }
 
@@ -139,21 +155,7 @@ HWND MainForm::AddControl(const wchar_t* className, const wchar_t* text, DWORD s
     return control;
 }
 
-LRESULT CALLBACK MainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        static_cast<MainForm*>(create->lpCreateParams)->window_ = window;
-    }
-    auto* form = reinterpret_cast<MainForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return form->OnMessage(message, wParam, lParam);
-}
-
-LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) {
@@ -194,8 +196,8 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1) {
-            logic_->Timer1Timer();
+        if (wParam == kStartupTimer) {
+            logic_->StartupTimer();
         }
         return 0;
     case WM_NOTIFY: {
@@ -219,14 +221,21 @@ LRESULT MainForm::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(window_);
         }
         return 0;
+    case WM_SYSCOMMAND:
+        // An owned window would shrink to a bar of its own; the taskbar button goes down
+        // instead, and brings the window back.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle() != nullptr) {
+            application_.Minimize();
+            return 0;
+        }
+        break;
     case WM_DESTROY:
-        KillTimer(window_, kTimer1);
-        boxes_.SetOwner(nullptr);
+        KillTimer(window_, kStartupTimer);
+        if (application_.Handle() != nullptr) {
+            ShowWindow(application_.Handle(), SW_HIDE);
+        }
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        window_ = nullptr;
-        break;
     default:
         break;
     }
@@ -271,7 +280,7 @@ void MainForm::OnMenuPopup(HMENU popup) {
 
 LRESULT MainForm::OnStaticColour(HDC dc, HWND control) {
     const COLORREF text =
-        GetDlgCtrlID(control) == IDC_LABEL2 ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
+        GetDlgCtrlID(control) == IDC_STATUS_MARK ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, text);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -288,6 +297,9 @@ void MainForm::LoadAppIcon() {
     }
     if (smallIcon_ != nullptr) {
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    }
+    if (application_.Handle() != nullptr) {
+        application_.SetIcons(bigIcon_, smallIcon_);
     }
 }
 
@@ -337,9 +349,9 @@ void MainForm::SetMenuEnabled(int itemId, bool enabled) {
 
 void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
     markColour_ = ColourOf(color);
-    HWND label2 = GetDlgItem(window_, IDC_LABEL2);
-    SetWindowTextW(label2, ToWide(text).c_str());
-    InvalidateRect(label2, nullptr, TRUE);
+    HWND statusMark = GetDlgItem(window_, IDC_STATUS_MARK);
+    SetWindowTextW(statusMark, ToWide(text).c_str());
+    InvalidateRect(statusMark, nullptr, TRUE);
 }
 
 HWND MainForm::Button(MainButton button) const {
@@ -377,6 +389,10 @@ void MainForm::ShowRows(const BoardRows& rows) {
     list_->Show(rows);
 }
 
+void MainForm::ScrollToFirstRow() {
+    list_->ScrollToFirstRow();
+}
+
 void MainForm::PaintRowsNow() {
     UpdateWindow(list_->Handle());
 }
@@ -395,21 +411,21 @@ void MainForm::SetBackupColumnCaption(const std::string& caption) {
 
 void MainForm::SetBoardCount(const std::string& text) {
     // The label's colour is the window-text colour whenever it is drawn.
-    HWND label1 = GetDlgItem(window_, IDC_LABEL1);
-    SetWindowTextW(label1, ToWide(text).c_str());
-    FitLabelToText(label1);
-    InvalidateRect(label1, nullptr, TRUE);
+    HWND boardCount = GetDlgItem(window_, IDC_BOARD_COUNT);
+    SetWindowTextW(boardCount, ToWide(text).c_str());
+    FitLabelToText(boardCount);
+    InvalidateRect(boardCount, nullptr, TRUE);
 }
 
 void MainForm::SetBoardCountHint(const std::string& hint) {
-    tips_->SetText(GetDlgItem(window_, IDC_LABEL1), ToWide(hint));
+    tips_->SetText(GetDlgItem(window_, IDC_BOARD_COUNT), ToWide(hint));
 }
 
 void MainForm::SetTimerEnabled(bool enabled) {
     if (enabled) {
-        SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
+        SetTimer(window_, kStartupTimer, kStartupTimerInterval, nullptr);
     } else {
-        KillTimer(window_, kTimer1);
+        KillTimer(window_, kStartupTimer);
     }
 }
 

@@ -4,10 +4,11 @@
 
 #include "app/main_view.hpp"
 #include "app/main_window.hpp"
+#include "app/win32/application_window.hpp"
 #include "platform/win32/win32_api.hpp"
-#include "platform/win32/win32_message_boxes.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/ui_font.hpp"
+#include "platform/win32/window_procedure.hpp"
 
 #include <memory>
 
@@ -16,9 +17,9 @@ namespace stashkit {
 class BoardListControl;
 class ToolTips;
 
-class MainForm : public MainView {
+class MainForm : public MainView, public BaseWindow<MainForm> {
 public:
-    MainForm(HINSTANCE instance, Win32MessageBoxes& boxes);
+    explicit MainForm(HINSTANCE instance);
     ~MainForm() override;
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
@@ -26,7 +27,6 @@ public:
     // Builds the window, still hidden; from now on its events go to `logic`. False when the
     // window could not be made.
     bool Create(MainWindow& logic);
-    HWND Handle() const { return window_; }
 
     // Start-up: the logic's FormCreate with the window still hidden (its message boxes and
     // dialogs come first), then the window appears and the logic's FormShow runs.
@@ -45,6 +45,7 @@ public:
     void FocusButton(MainButton button) override;
     void SetBusy(bool busy) override;
     void ShowRows(const BoardRows& rows) override;
+    void ScrollToFirstRow() override;
     void PaintRowsNow() override;
     void ReadSelection(BoardRows& rows) override;
     void SelectAllRows() override;
@@ -55,8 +56,8 @@ public:
     void Close() override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseWindow<MainForm>;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
     HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int id);
     void OnCommand(WPARAM wParam, LPARAM lParam);
@@ -65,9 +66,8 @@ private:
     HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
-    Win32MessageBoxes& boxes_;
+    ApplicationWindow application_; // the taskbar button, which owns this window
     MainWindow* logic_ = nullptr;
-    HWND window_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
     DpiScale scale_;
     UiFont font_;

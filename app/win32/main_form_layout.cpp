@@ -8,9 +8,9 @@ namespace {
 
 constexpr MainControlPlace kPlaces[] = {
     {IDC_LISTVIEW1, {8, 4, 474, 159}, Anchors::AllSides},
-    {IDC_LABEL3, {16, 177, 0, 0}, Anchors::LeftBottom},
-    {IDC_LABEL2, {46, 170, 22, 21}, Anchors::LeftBottom},
-    {IDC_LABEL1, {84, 177, 0, 0}, Anchors::LeftBottom},
+    {IDC_STATUS_CAPTION, {16, 177, 0, 0}, Anchors::LeftBottom},
+    {IDC_STATUS_MARK, {46, 170, 22, 21}, Anchors::LeftBottom},
+    {IDC_BOARD_COUNT, {84, 177, 0, 0}, Anchors::LeftBottom},
     {IDC_BTNBKUP, {252, 178, 99, 25}, Anchors::LeftBottom},
     {IDC_BTNREST, {368, 178, 83, 25}, Anchors::LeftBottom},
 };

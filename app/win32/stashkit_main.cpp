@@ -54,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         Win32Clock clock;
         Win32DateFormats dateFormats;
         Win32FolderDialogLauncher folderDialog(instance, files, boxes, process);
-        MainForm form(instance, boxes);
+        MainForm form(instance);
         MainWindow logic(
             MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock, dateFormats});
 

@@ -17,10 +17,8 @@ struct DesignedRect {
 class DpiScale {
 public:
     DpiScale(); // the system DPI
-    explicit DpiScale(int dpi) : dpi_(dpi) {}
 
     int operator()(int designed) const { return MulDiv(designed, dpi_, kDesignDpi); }
-    int Dpi() const { return dpi_; }
 
 private:
     static constexpr int kDesignDpi = 96;

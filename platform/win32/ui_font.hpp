@@ -5,6 +5,8 @@
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/dpi_scale.hpp"
 
+#include <string>
+
 namespace stashkit {
 
 inline constexpr const wchar_t* kFormFace = L"ＭＳ Ｐゴシック";
@@ -27,6 +29,9 @@ private:
 };
 
 void ApplyFont(HWND control, const UiFont& font);
+
+// The whole text of a window or control.
+std::wstring WindowText(HWND window);
 
 // Sizes a label to its text in its own font, keeping its top-left corner, as labels that
 // size themselves do.

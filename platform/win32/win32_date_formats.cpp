@@ -74,4 +74,12 @@ DateOrder Win32DateFormats::Order() {
     return DateOrder::YearMonthDay;
 }
 
+std::string Win32DateFormats::MorningMarker() {
+    return LocaleText(locale_, LOCALE_S1159);
+}
+
+std::string Win32DateFormats::AfternoonMarker() {
+    return LocaleText(locale_, LOCALE_S2359);
+}
+
 } // namespace stashkit

@@ -17,6 +17,8 @@ public:
     std::string DateSeparator() override;
     std::string TimeSeparator() override;
     DateOrder Order() override;
+    std::string MorningMarker() override;
+    std::string AfternoonMarker() override;
 
 private:
     LCID locale_;

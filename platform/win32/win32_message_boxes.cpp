@@ -40,9 +40,11 @@ MsgResult ResultOf(int pressed) {
 MsgResult Win32MessageBoxes::Show(const std::string& text, const std::string& caption,
                                   MsgButtons buttons, MsgIcon icon) {
     const UINT style = (buttons == MsgButtons::YesNo ? MB_YESNO : MB_OK) | IconStyle(icon);
-    // A box of the start-up, before the main window shows, stands on its own with a taskbar
-    // button of its own; a hidden owner would leave it none.
-    HWND owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
+    // The box belongs to whatever window the user is working in: the main window, or a dialog
+    // over it. A box of the start-up, before the main window shows, stands on its own with a
+    // taskbar button of its own; a hidden owner would leave it none.
+    HWND active = GetActiveWindow();
+    HWND owner = active != nullptr && IsWindowVisible(active) ? active : nullptr;
     return ResultOf(MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), style));
 }
 

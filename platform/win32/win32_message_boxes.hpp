@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes over MessageBoxW, owned by the main window once it exists.
+// Message boxes over MessageBoxW. The owner is decided as each box is shown: the active,
+// visible window of this thread, else none.
 
 #include "platform/message_boxes.hpp"
 
@@ -9,12 +10,8 @@ namespace stashkit {
 
 class Win32MessageBoxes : public MessageBoxes {
 public:
-    void SetOwner(HWND owner) { owner_ = owner; }
     MsgResult Show(const std::string& text, const std::string& caption, MsgButtons buttons,
                    MsgIcon icon) override;
-
-private:
-    HWND owner_ = nullptr;
 };
 
 } // namespace stashkit

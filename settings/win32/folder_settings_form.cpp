@@ -4,8 +4,6 @@
 #include "resources/resource_ids.h"
 #include "platform/win32/tool_tips.hpp"
 
-#include <exception>
-
 namespace stashkit {
 
 namespace {
@@ -19,10 +17,10 @@ struct ControlPlace {
 };
 
 constexpr ControlPlace kPlaces[] = {
-    {IDC_FS_LABEL2, {8, 12, 0, 0}},     {IDC_EDIT1, {8, 28, 389, 25}},
-    {IDC_BITBTNEXE, {396, 28, 21, 25}}, {IDC_FS_LABEL1, {8, 68, 0, 0}},
-    {IDC_EDIT2, {8, 84, 389, 25}},      {IDC_BITBTNLOG, {396, 84, 21, 25}},
-    {IDOK, {210, 128, 75, 25}},         {IDCANCEL, {306, 128, 75, 25}},
+    {IDC_EXE_LABEL, {8, 12, 0, 0}},      {IDC_EXE_PATH, {8, 28, 389, 25}},
+    {IDC_BROWSE_EXE, {396, 28, 21, 25}}, {IDC_LOG_LABEL, {8, 68, 0, 0}},
+    {IDC_LOG_FOLDER, {8, 84, 389, 25}},  {IDC_BROWSE_LOG, {396, 84, 21, 25}},
+    {IDOK, {210, 128, 75, 25}},          {IDCANCEL, {306, 128, 75, 25}},
 };
 
 constexpr const wchar_t* kLogFolderHint =
@@ -30,10 +28,8 @@ constexpr const wchar_t* kLogFolderHint =
 
 } // namespace
 
-FolderSettingsForm::FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers,
-                                       Win32MessageBoxes& boxes)
-    : logic_(logic), choosers_(choosers), boxes_(boxes),
-      formFont_(kFormFace, 12, FontWeight::Normal, scale_),
+FolderSettingsForm::FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers)
+    : logic_(logic), choosers_(choosers), formFont_(kFormFace, 12, FontWeight::Normal, scale_),
       editFont_(kFixedPitchFace, 17, FontWeight::Normal, scale_) {}
 
 FolderSettingsForm::~FolderSettingsForm() {
@@ -56,31 +52,11 @@ bool FolderSettingsForm::ShowModal(HINSTANCE instance, HWND owner, const wchar_t
     return result == IDOK;
 }
 
-INT_PTR CALLBACK FolderSettingsForm::DialogProc(HWND dialog, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-        reinterpret_cast<FolderSettingsForm*>(lParam)->dialog_ = dialog;
-    }
-    auto* form = reinterpret_cast<FolderSettingsForm*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (form == nullptr) {
-        return FALSE;
-    }
-    // A failure must not unwind through the system's dialog manager: it ends the event here
-    // and is reported, and the dialog stays usable.
-    try {
-        return form->OnMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowErrorReport(form->boxes_, error.what());
-    }
-    return TRUE;
-}
-
-INT_PTR FolderSettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR FolderSettingsForm::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
-        return TRUE; // the focus goes to the first control of the tab order, Edit1
+        return TRUE; // the focus goes to the first control of the tab order, the program file
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             OnCommand(LOWORD(wParam));
@@ -93,37 +69,36 @@ INT_PTR FolderSettingsForm::OnMessage(UINT message, WPARAM wParam, LPARAM) {
 }
 
 void FolderSettingsForm::OnInitDialog() {
-    // Messages and choosers of this dialog belong to it, not to the window below.
-    boxes_.SetOwner(dialog_);
+    // The choosers of this dialog belong to it, not to the window below.
     choosers_.SetOwner(dialog_);
     if (caption_ != nullptr) {
         SetWindowTextW(dialog_, caption_);
     }
     for (const ControlPlace& place : kPlaces) {
-        const bool isEdit = place.id == IDC_EDIT1 || place.id == IDC_EDIT2;
+        const bool isEdit = place.id == IDC_EXE_PATH || place.id == IDC_LOG_FOLDER;
         ApplyFont(GetDlgItem(dialog_, place.id), isEdit ? editFont_ : formFont_);
     }
-    DressBrowseButton(IDC_BITBTNEXE);
-    DressBrowseButton(IDC_BITBTNLOG);
+    DressBrowseButton(IDC_BROWSE_EXE);
+    DressBrowseButton(IDC_BROWSE_LOG);
     PlaceControls();
     PlaceWindow();
 
     tips_ = std::make_unique<ToolTips>(dialog_);
-    tips_->Add(GetDlgItem(dialog_, IDC_BITBTNEXE), L"ファイル選択のダイアログを開きます");
-    tips_->Add(GetDlgItem(dialog_, IDC_BITBTNLOG), L"フォルダ選択のダイアログを開きます");
-    tips_->Add(GetDlgItem(dialog_, IDC_EDIT2), kLogFolderHint);
-    tips_->Add(GetDlgItem(dialog_, IDC_FS_LABEL1), kLogFolderHint);
+    tips_->Add(GetDlgItem(dialog_, IDC_BROWSE_EXE), L"ファイル選択のダイアログを開きます");
+    tips_->Add(GetDlgItem(dialog_, IDC_BROWSE_LOG), L"フォルダ選択のダイアログを開きます");
+    tips_->Add(GetDlgItem(dialog_, IDC_LOG_FOLDER), kLogFolderHint);
+    tips_->Add(GetDlgItem(dialog_, IDC_LOG_LABEL), kLogFolderHint);
 
     logic_.FormCreate(*this);
 }
 
 void FolderSettingsForm::OnCommand(int id) {
     switch (id) {
-    case IDC_BITBTNEXE:
-        logic_.BitBtnExeClick(*this);
+    case IDC_BROWSE_EXE:
+        logic_.BrowseForProgramFile(*this);
         break;
-    case IDC_BITBTNLOG:
-        logic_.BitBtnLogClick(*this);
+    case IDC_BROWSE_LOG:
+        logic_.BrowseForLogFolder(*this);
         break;
     case IDOK:
         if (logic_.ButtonOkClick(*this)) {
@@ -192,15 +167,11 @@ void FolderSettingsForm::DressBrowseButton(int id) {
 }
 
 HWND FolderSettingsForm::Field(FolderDialogField field) const {
-    return GetDlgItem(dialog_, field == FolderDialogField::ExePath ? IDC_EDIT1 : IDC_EDIT2);
+    return GetDlgItem(dialog_, field == FolderDialogField::ExePath ? IDC_EXE_PATH : IDC_LOG_FOLDER);
 }
 
 std::string FolderSettingsForm::FieldText(FolderDialogField field) {
-    HWND edit = Field(field);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return ToSjis(text);
+    return ToSjis(WindowText(Field(field)));
 }
 
 void FolderSettingsForm::SetFieldText(FolderDialogField field, const std::string& text) {

@@ -3,7 +3,7 @@
 // dialog resource and passes their events to the dialog's logic.
 
 #include "platform/win32/win32_api.hpp"
-#include "platform/win32/win32_message_boxes.hpp"
+#include "platform/win32/window_procedure.hpp"
 #include "settings/folder_settings_dialog.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/ui_font.hpp"
@@ -19,10 +19,9 @@ class ToolTips;
 
 enum class FolderFormPlacement { OverOwner, ScreenCentre };
 
-class FolderSettingsForm : public FolderDialogView {
+class FolderSettingsForm : public FolderDialogView, public BaseDialog<FolderSettingsForm> {
 public:
-    FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers,
-                       Win32MessageBoxes& boxes);
+    FolderSettingsForm(FolderSettingsDialog& logic, Win32PathChoosers& choosers);
     ~FolderSettingsForm() override;
 
     // Runs the dialog modally over `owner`; true when it ended with OK. `caption` replaces
@@ -35,8 +34,8 @@ public:
     void FocusField(FolderDialogField field) override;
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    friend class BaseDialog<FolderSettingsForm>;
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInitDialog();
     void OnCommand(int id);
     void PlaceControls();
@@ -46,11 +45,9 @@ private:
 
     FolderSettingsDialog& logic_;
     Win32PathChoosers& choosers_;
-    Win32MessageBoxes& boxes_;
     DpiScale scale_;
     UiFont formFont_;
     UiFont editFont_;
-    HWND dialog_ = nullptr;
     HWND owner_ = nullptr;
     HINSTANCE instance_ = nullptr;
     const wchar_t* caption_ = nullptr;

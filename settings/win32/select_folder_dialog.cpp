@@ -4,20 +4,15 @@
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
+#include "platform/win32/window_procedure.hpp"
 #include "settings/folder_tree_lines.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 namespace stashkit {
 
 namespace {
-
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 std::string FullPath(const std::string& path) {
     const std::wstring wide = ToWide(path);
@@ -31,12 +26,6 @@ std::string FullPath(const std::string& path) {
     }
     full.resize(length < full.size() ? length : 0);
     return ToSjis(full);
-}
-
-std::string CurrentDirectory() {
-    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
-    folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
-    return ToSjis(folder);
 }
 
 struct FolderContents {
@@ -75,24 +64,22 @@ std::vector<std::string> LogicalDrives() {
 }
 
 // A drive without a medium must not bring up the system's "insert a disk" box.
-bool IsDriveReady(const std::string& root) {
+bool IsDriveReady(FileSystem& files, const std::string& root) {
     DWORD previous = 0;
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous);
-    const bool ready = IsFolder(root);
+    const bool ready = files.FolderExists(root);
     SetThreadErrorMode(previous, nullptr);
     return ready;
 }
 
-class SelectFolderDialog {
+class SelectFolderDialog : public BaseDialog<SelectFolderDialog> {
 public:
-    explicit SelectFolderDialog(const std::string& startFolder) : start_(startFolder) {}
+    SelectFolderDialog(const std::string& startFolder, FileSystem& files, Process& process)
+        : start_(startFolder), files_(files), process_(process) {}
 
     std::optional<std::string> Run(HINSTANCE instance, HWND owner) {
         const INT_PTR result = DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SELECT_DIR), owner,
                                                DialogProc, reinterpret_cast<LPARAM>(this));
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
         if (result == -1) {
             throw AppError("フォルダ選択のダイアログを開けません");
         }
@@ -100,27 +87,9 @@ public:
     }
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_INITDIALOG) {
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            reinterpret_cast<SelectFolderDialog*>(lParam)->dialog_ = dialog;
-        }
-        auto* self = reinterpret_cast<SelectFolderDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
-        if (self == nullptr) {
-            return FALSE;
-        }
-        // A failure must not unwind through the system's dialog manager: the dialog ends and
-        // the failure goes on to whoever opened it.
-        try {
-            return self->OnMessage(message, wParam);
-        } catch (...) {
-            self->failure_ = std::current_exception();
-            EndDialog(dialog, IDCANCEL);
-        }
-        return TRUE;
-    }
+    friend class BaseDialog<SelectFolderDialog>;
 
-    INT_PTR OnMessage(UINT message, WPARAM wParam) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
         switch (message) {
         case WM_INITDIALOG:
             OnInitDialog();
@@ -140,7 +109,7 @@ private:
                          reinterpret_cast<LPARAM>(ToWide(DriveName(root)).c_str()));
         }
         const std::string start = FullPath(start_);
-        Open(!start.empty() && IsFolder(start) ? start : CurrentDirectory());
+        Open(!start.empty() && files_.FolderExists(start) ? start : process_.CurrentFolder());
     }
 
     INT_PTR OnCommand(int id, int code) {
@@ -176,7 +145,7 @@ private:
     // OK takes the folder of the selected line, which need not have been opened.
     void Accept() {
         const std::string& folder = tree_.lines.at(SelectedLine()).folder;
-        if (IsFolder(folder)) {
+        if (files_.FolderExists(folder)) {
             chosen_ = folder;
             EndDialog(dialog_, IDOK);
         } else { // removed since it was listed
@@ -186,12 +155,12 @@ private:
 
     void OpenLine(std::size_t line) {
         const std::string& folder = tree_.lines.at(line).folder;
-        Open(IsFolder(folder) ? folder : tree_.lines.at(tree_.current).folder);
+        Open(files_.FolderExists(folder) ? folder : tree_.lines.at(tree_.current).folder);
     }
 
     void OpenDrive(int index) {
         if (index >= 0 && static_cast<std::size_t>(index) < drives_.size() &&
-            IsDriveReady(drives_[index])) {
+            IsDriveReady(files_, drives_[index])) {
             Open(drives_[index]);
         } else {
             ShowDrive();
@@ -261,18 +230,19 @@ private:
     HWND Item(int id) const { return GetDlgItem(dialog_, id); }
 
     std::string start_;
-    HWND dialog_ = nullptr;
+    FileSystem& files_;
+    Process& process_;
     std::vector<std::string> drives_; // roots such as "C:\", in the drive list's order
     FolderTreeLines tree_;
     std::optional<std::string> chosen_;
-    std::exception_ptr failure_;
 };
 
 } // namespace
 
 std::optional<std::string> SelectFolder(HINSTANCE instance, HWND owner,
-                                        const std::string& startFolder) {
-    return SelectFolderDialog(startFolder).Run(instance, owner);
+                                        const std::string& startFolder, FileSystem& files,
+                                        Process& process) {
+    return SelectFolderDialog(startFolder, files, process).Run(instance, owner);
 }
 
 } // namespace stashkit

@@ -3,6 +3,8 @@
 // list of the folder's files and a drive list. Only a folder that exists can be chosen; none
 // can be typed or created.
 
+#include "platform/file_system.hpp"
+#include "platform/process.hpp"
 #include "platform/win32/win32_api.hpp"
 
 #include <optional>
@@ -14,6 +16,7 @@ namespace stashkit {
 // current directory when that is no folder). The chosen folder without a trailing backslash
 // except for a drive root, or nullopt when the user cancels.
 std::optional<std::string> SelectFolder(HINSTANCE instance, HWND owner,
-                                        const std::string& startFolder);
+                                        const std::string& startFolder, FileSystem& files,
+                                        Process& process);
 
 } // namespace stashkit

@@ -7,20 +7,19 @@
 namespace stashkit {
 
 Win32FolderDialogLauncher::Win32FolderDialogLauncher(HINSTANCE instance, FileSystem& files,
-                                                     Win32MessageBoxes& boxes, Process& process)
+                                                     MessageBoxes& boxes, Process& process)
     : instance_(instance), files_(files), boxes_(boxes), process_(process) {}
 
 bool Win32FolderDialogLauncher::ShowFolderDialog(Settings& settings, bool firstStart) {
-    Win32PathChoosers choosers;
+    Win32PathChoosers choosers(files_, process_);
     FolderSettingsDialog logic(settings, files_, boxes_, choosers, process_);
-    FolderSettingsForm form(logic, choosers, boxes_);
+    FolderSettingsForm form(logic, choosers);
     // At the first start the main window is still being created and not yet visible, so the
     // dialog centres itself on the screen and says which program it belongs to.
     const bool ok = firstStart ? form.ShowModal(instance_, mainWindow_, L"Stashkit - フォルダ設定",
                                                 FolderFormPlacement::ScreenCentre)
                                : form.ShowModal(instance_, mainWindow_, nullptr,
                                                 FolderFormPlacement::OverOwner);
-    boxes_.SetOwner(mainWindow_);
     return ok;
 }
 

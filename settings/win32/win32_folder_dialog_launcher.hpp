@@ -4,17 +4,17 @@
 #include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "platform/win32/win32_api.hpp"
-#include "platform/win32/win32_message_boxes.hpp"
+#include "platform/message_boxes.hpp"
 #include "settings/folder_dialog_launcher.hpp"
 
 namespace stashkit {
 
 class Win32FolderDialogLauncher : public FolderDialogLauncher {
 public:
-    Win32FolderDialogLauncher(HINSTANCE instance, FileSystem& files, Win32MessageBoxes& boxes,
+    Win32FolderDialogLauncher(HINSTANCE instance, FileSystem& files, MessageBoxes& boxes,
                               Process& process);
 
-    // The dialog's owner, and the owner of message boxes again after it closes.
+    // The dialog's owner.
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
 
     bool ShowFolderDialog(Settings& settings, bool firstStart) override;
@@ -22,7 +22,7 @@ public:
 private:
     HINSTANCE instance_;
     FileSystem& files_;
-    Win32MessageBoxes& boxes_;
+    MessageBoxes& boxes_;
     Process& process_;
     HWND mainWindow_ = nullptr;
 };

@@ -29,8 +29,9 @@ std::optional<std::string> Win32PathChoosers::ChooseProgramFile(const std::strin
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrInitialDir = folder.c_str();
     dialog.lpstrTitle = L"ファイルの選択";
-    dialog.Flags =
-        OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLESIZING | OFN_EXPLORER;
+    // The dialog would otherwise leave the process in the folder the user browsed to.
+    dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLESIZING |
+                   OFN_EXPLORER | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&dialog)) {
         return std::nullopt;
     }
@@ -39,7 +40,7 @@ std::optional<std::string> Win32PathChoosers::ChooseProgramFile(const std::strin
 
 std::optional<std::string> Win32PathChoosers::ChooseFolder(const std::string& startFolder) {
     // The dialog's template is one of the program file's resources.
-    return SelectFolder(GetModuleHandleW(nullptr), owner_, startFolder);
+    return SelectFolder(GetModuleHandleW(nullptr), owner_, startFolder, files_, process_);
 }
 
 } // namespace stashkit

@@ -106,12 +106,12 @@ protected:
         MeasureRegularInk();
     }
 
-    std::string CountText() const { return ControlText(main_, IDC_LABEL1); }
+    std::string CountText() const { return ControlText(main_, IDC_BOARD_COUNT); }
     bool WaitForCount(int boards) const {
         return PollUntil([&] { return CountText() == "板数： " + std::to_string(boards); });
     }
     std::optional<std::string> CountHint() const {
-        return ToolTipText(main_, Control(main_, IDC_LABEL1));
+        return ToolTipText(main_, Control(main_, IDC_BOARD_COUNT));
     }
 
     // Every row as "name | time | backup | server | folder", in UTF-8 so that a failure reads.
@@ -314,9 +314,11 @@ TEST_F(E2eBoardList, CtrlASelectsEveryRowAndAClickOnACheckBoxTicksItsRow) {
 
     // Input is handled in order: once the click's tick shows, the keys before it were seen.
     PressChord({VK_CONTROL, VK_SHIFT}, 'A');
+    PressChord({VK_CONTROL, VK_MENU}, 'A');
     ClickAt(list_->Handle(), *box);
     ASSERT_TRUE(PollUntil([&] { return list_->Checked(1); }));
-    EXPECT_EQ(std::vector<bool>(4, false), Selection()) << "Ctrl+Shift+A selects nothing";
+    EXPECT_EQ(std::vector<bool>(4, false), Selection())
+        << "Ctrl+Shift+A and Ctrl+Alt+A select nothing";
 
     PressChord({VK_CONTROL}, 'A');
     ASSERT_TRUE(PollUntil([&] { return Selection() == std::vector<bool>(4, true); }));

@@ -27,8 +27,8 @@ protected:
             return nullptr;
         }
         // The dialog shows the built-in paths, not the lower-case ones just written.
-        EXPECT_SJIS_EQ("C:\\Program Files\\Quillby\\Qlb.exe", ControlText(dialog, IDC_EDIT1));
-        EXPECT_SJIS_EQ("C:\\Program Files\\Quillby\\log", ControlText(dialog, IDC_EDIT2));
+        EXPECT_SJIS_EQ("C:\\Program Files\\Quillby\\Qlb.exe", ControlText(dialog, IDC_EXE_PATH));
+        EXPECT_SJIS_EQ("C:\\Program Files\\Quillby\\log", ControlText(dialog, IDC_LOG_FOLDER));
         EXPECT_SJIS_EQ(IniText(CreationValues()), folder_.ReadIni().value_or("(no file)"));
         EXPECT_TRUE(!WaitForMainWindow(stashkit.Id(), 0))
             << "the main window showed before the first-start dialog was done";
@@ -49,8 +49,8 @@ TEST_F(E2eFirstStart, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
     ASSERT_NE(nullptr, dialog);
 
     // The first start drops a trailing backslash of the log folder before writing.
-    ASSERT_TRUE(SetControlText(dialog, IDC_EDIT1, quillby_.exe));
-    ASSERT_TRUE(SetControlText(dialog, IDC_EDIT2, quillby_.logDir + "\\"));
+    ASSERT_TRUE(SetControlText(dialog, IDC_EXE_PATH, quillby_.exe));
+    ASSERT_TRUE(SetControlText(dialog, IDC_LOG_FOLDER, quillby_.logDir + "\\"));
     ClickButton(dialog, IDOK);
     ASSERT_TRUE(WaitUntilGone(dialog));
 
@@ -76,8 +76,8 @@ TEST_F(E2eFirstStart, CancelKeepsTheCreationValues) {
     HWND dialog = OpenFirstStartDialog(stashkit);
     ASSERT_NE(nullptr, dialog);
 
-    ASSERT_TRUE(SetControlText(dialog, IDC_EDIT1, quillby_.exe));
-    ASSERT_TRUE(SetControlText(dialog, IDC_EDIT2, quillby_.logDir));
+    ASSERT_TRUE(SetControlText(dialog, IDC_EXE_PATH, quillby_.exe));
+    ASSERT_TRUE(SetControlText(dialog, IDC_LOG_FOLDER, quillby_.logDir));
     ClickButton(dialog, IDCANCEL);
     ASSERT_TRUE(WaitUntilGone(dialog));
 

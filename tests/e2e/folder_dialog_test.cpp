@@ -25,8 +25,8 @@ TEST_F(E2eFolderDialog, RefusesMissingPathsAndStaysOpen) {
     PostCommand(main, IDM_T_SETDIR);
     HWND dialog = WaitForFolderDialog(stashkit.Id(), kFolderDialogCaption);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_SJIS_EQ(quillby_.exe, ControlText(dialog, IDC_EDIT1));
-    EXPECT_SJIS_EQ(quillby_.logDir, ControlText(dialog, IDC_EDIT2));
+    EXPECT_SJIS_EQ(quillby_.exe, ControlText(dialog, IDC_EXE_PATH));
+    EXPECT_SJIS_EQ(quillby_.logDir, ControlText(dialog, IDC_LOG_FOLDER));
 
     const std::string root = ToSjis(quillby_.root.wstring());
     const std::string noExe = root + "\\NoSuch.exe";
@@ -40,19 +40,19 @@ TEST_F(E2eFolderDialog, RefusesMissingPathsAndStaysOpen) {
                "\r\n が見つかりません.\r\n\r\n右端のボタンを使ってみて下さい.";
     };
     const MissingPathCase cases[] = {
-        {noExe, quillby_.logDir, fileMissing(noExe), IDC_EDIT1},
-        {root, quillby_.logDir, fileMissing(root), IDC_EDIT1}, // a folder is no program file
+        {noExe, quillby_.logDir, fileMissing(noExe), IDC_EXE_PATH},
+        {root, quillby_.logDir, fileMissing(root), IDC_EXE_PATH}, // a folder is no program file
         {quillby_.exe, noLog,
          "フォルダ " + noLog + " が見つかりません.\r\n" +
              "右端にある 「フォルダ選択ボタン」 を使ってみて下さい.",
-         IDC_EDIT2},
-        {noExe, noLog, bothMissing(noExe, noLog), IDC_EDIT1},
-        {"", "", bothMissing("", ""), IDC_EDIT1},
+         IDC_LOG_FOLDER},
+        {noExe, noLog, bothMissing(noExe, noLog), IDC_EXE_PATH},
+        {"", "", bothMissing("", ""), IDC_EXE_PATH},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(SjisToUtf8(c.exe + " | " + c.logDir));
-        ASSERT_TRUE(SetControlText(dialog, IDC_EDIT1, c.exe));
-        ASSERT_TRUE(SetControlText(dialog, IDC_EDIT2, c.logDir));
+        ASSERT_TRUE(SetControlText(dialog, IDC_EXE_PATH, c.exe));
+        ASSERT_TRUE(SetControlText(dialog, IDC_LOG_FOLDER, c.logDir));
         ClickButton(dialog, IDOK);
         auto box = WaitForMessageBox(stashkit.Id(), kAppTitle);
         ASSERT_TRUE(box);

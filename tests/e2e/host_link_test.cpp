@@ -107,7 +107,7 @@ std::string Lower(std::string text) {
         }
         return lowestFull - highestEmpty > 80;
     };
-    HWND mark = Control(main, IDC_LABEL2);
+    HWND mark = Control(main, IDC_STATUS_MARK);
     if (PollUntil([&] { return PixelsWhere(mark, leans) > 0; })) {
         return ::testing::AssertionSuccess();
     }
@@ -238,7 +238,7 @@ TEST_F(E2eHostLink, AfterANormalEndBacksUpStartsQuillbyAndAsksBeforeClosing) {
         auto stashkit = StartStashkit();
         HWND main = WaitForMainWindow(stashkit.Id());
         ASSERT_NE(nullptr, main) << BoxTexts(stashkit);
-        EXPECT_SJIS_EQ("○", ControlText(main, IDC_LABEL2));
+        EXPECT_SJIS_EQ("○", ControlText(main, IDC_STATUS_MARK));
         RemoteListView list(Control(main, IDC_LISTVIEW1));
 
         const auto question = WaitForMessageBox(stashkit.Id(), std::nullopt, kActionWait);
@@ -289,7 +289,7 @@ TEST_F(E2eHostLink, AfterAnAbnormalEndTheListComesUpForARestore) {
     auto stashkit = StartStashkit();
     HWND main = WaitForMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main) << BoxTexts(stashkit);
-    EXPECT_SJIS_EQ("×", ControlText(main, IDC_LABEL2));
+    EXPECT_SJIS_EQ("×", ControlText(main, IDC_STATUS_MARK));
     EXPECT_TRUE(MarkDrawnIn(main, RGB(255, 0, 0)));
     RemoteListView list(Control(main, IDC_LISTVIEW1));
 
@@ -427,7 +427,7 @@ TEST_F(E2eHostLink, StashoffWithExecStartsStashkitWithoutItsAutomaticBackup) {
     HWND main = nullptr;
     auto stashkit = WaitForStashkitStartedIn(folder_.Path(), &main, kActionWait);
     ASSERT_NE(nullptr, main) << "Stashkit did not start";
-    EXPECT_SJIS_EQ("○", ControlText(main, IDC_LABEL2)) << "a normal end";
+    EXPECT_SJIS_EQ("○", ControlText(main, IDC_STATUS_MARK)) << "a normal end";
     // After a normal end with AutoBackup off, the start-up action only reads the times.
     RemoteListView list(Control(main, IDC_LISTVIEW1));
     EXPECT_TRUE(PollUntil([&] { return Column(list, kTimeColumn) == ListTimes(); }, kActionWait));

@@ -13,9 +13,15 @@ TEST_F(E2eMainWindow, ShowsItsVersionAndExitsOnF4) {
     HWND main = WaitForMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main);
     EXPECT_SJIS_EQ(kMainCaption, TextOf(main));
+    // The taskbar button is the owner's, titled with the application title alone.
+    HWND owner = GetWindow(main, GW_OWNER);
+    ASSERT_NE(nullptr, owner);
+    EXPECT_SJIS_EQ("Stashkit", TextOf(owner));
+    EXPECT_EQ(nullptr, GetWindow(owner, GW_OWNER));
+    EXPECT_EQ(stashkit.Id(), ProcessOf(owner));
     EXPECT_SJIS_EQ("バックアップ(&B)", ControlText(main, IDC_BTNBKUP));
     EXPECT_SJIS_EQ("書き戻し(&R)", ControlText(main, IDC_BTNREST));
-    EXPECT_SJIS_EQ("Quil：", ControlText(main, IDC_LABEL3));
+    EXPECT_SJIS_EQ("Quil：", ControlText(main, IDC_STATUS_CAPTION));
 
     PostCommand(main, IDM_H_ABOUT);
     auto about = WaitForMessageBox(stashkit.Id());
@@ -26,6 +32,12 @@ TEST_F(E2eMainWindow, ShowsItsVersionAndExitsOnF4) {
     EXPECT_TRUE(about->text.ends_with("\r\n")) << SjisToUtf8(about->text);
     EXPECT_EQ(std::vector<int>{IDOK}, about->buttons);
     ASSERT_TRUE(Answer(*about, IDOK));
+
+    // Minimised, the window goes with its taskbar button and comes back with it.
+    PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(PollUntil([&] { return !IsWindowVisible(main) && IsIconic(owner); }));
+    PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(PollUntil([&] { return IsWindowVisible(main) && !IsIconic(owner); }));
 
     // F4 is the Exit command's key; it reaches the window through the accelerator table.
     HWND focus = FocusOf(main);

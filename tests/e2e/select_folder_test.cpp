@@ -21,9 +21,9 @@ protected:
         PostCommand(main_, IDM_T_SETDIR);
         settings_ = WaitForFolderDialog(stashkit_.Id(), kFolderDialogCaption);
         ASSERT_NE(nullptr, settings_);
-        ASSERT_TRUE(SetControlText(settings_, IDC_EDIT1, exe));
-        ASSERT_TRUE(SetControlText(settings_, IDC_EDIT2, logDir));
-        ClickButton(settings_, IDC_BITBTNLOG);
+        ASSERT_TRUE(SetControlText(settings_, IDC_EXE_PATH, exe));
+        ASSERT_TRUE(SetControlText(settings_, IDC_LOG_FOLDER, logDir));
+        ClickButton(settings_, IDC_BROWSE_LOG);
         chooser_ = WaitForFolderDialog(stashkit_.Id(), kSelectFolderCaption);
         ASSERT_NE(nullptr, chooser_);
     }
@@ -46,7 +46,7 @@ TEST_F(SelectFolderTest, OpensAtTheLogFolderBesideTheProgramAndOkTakesIt) {
 
     ClickButton(chooser_, IDOK);
     ASSERT_TRUE(WaitUntilGone(chooser_));
-    EXPECT_SJIS_EQ(quillby_.logDir, ControlText(settings_, IDC_EDIT2));
+    EXPECT_SJIS_EQ(quillby_.logDir, ControlText(settings_, IDC_LOG_FOLDER));
     CloseAll();
 }
 
@@ -75,7 +75,7 @@ TEST_F(SelectFolderTest, OpensAtTheEditedFolderAndCancelKeepsIt) {
 
     ClickButton(chooser_, IDCANCEL);
     ASSERT_TRUE(WaitUntilGone(chooser_));
-    EXPECT_SJIS_EQ(typed, ControlText(settings_, IDC_EDIT2));
+    EXPECT_SJIS_EQ(typed, ControlText(settings_, IDC_LOG_FOLDER));
     CloseAll();
 }
 

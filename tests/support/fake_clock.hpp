@@ -42,11 +42,15 @@ public:
     std::string DateSeparator() override { return dateSeparator; }
     std::string TimeSeparator() override { return timeSeparator; }
     DateOrder Order() override { return order; }
+    std::string MorningMarker() override { return morningMarker; }
+    std::string AfternoonMarker() override { return afternoonMarker; }
 
     // Only the reading and writing of date texts follow these; the two forms above stay.
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
     DateOrder order = DateOrder::YearMonthDay;
+    std::string morningMarker = "午前";
+    std::string afternoonMarker = "午後";
 };
 
 } // namespace stashkit::testing

@@ -110,11 +110,13 @@ void FakeFolderDialogView::SetFieldText(FolderDialogField field, const std::stri
 
 std::optional<std::string> ScriptedChoosers::ChooseProgramFile(const std::string& initialFolder) {
     fileChooserFolders.push_back(initialFolder);
+    whileOpen();
     return fileAnswer;
 }
 
 std::optional<std::string> ScriptedChoosers::ChooseFolder(const std::string& startFolder) {
     folderChooserStarts.push_back(startFolder);
+    whileOpen();
     return folderAnswer;
 }
 

@@ -72,12 +72,18 @@ public:
     // The list as last shown, and the rows the user has selected in it.
     BoardRows rows;
     int showCount = 0;
+    int scrollToTopCount = 0;
+    int showCountAtScroll = 0; // the showings before the last scroll to the top
     std::set<std::size_t> selected;
     std::string backupCaption = "バックアップ (001)";
     std::string boardCount = "板数： 0000";
     std::string boardCountHint;
 
     void ShowRows(const BoardRows& shown) override;
+    void ScrollToFirstRow() override {
+        ++scrollToTopCount;
+        showCountAtScroll = showCount;
+    }
     void PaintRowsNow() override { ++paintNowCount; }
     void ReadSelection(BoardRows& list) override;
     void SelectAllRows() override;
@@ -145,6 +151,7 @@ public:
     std::vector<std::string> folderChooserStarts;
     std::optional<std::string> fileAnswer;
     std::optional<std::string> folderAnswer;
+    std::function<void()> whileOpen = [] {}; // what the user does in the chooser
 
     std::optional<std::string> ChooseProgramFile(const std::string& initialFolder) override;
     std::optional<std::string> ChooseFolder(const std::string& startFolder) override;

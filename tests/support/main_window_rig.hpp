@@ -11,6 +11,14 @@
 
 namespace stashkit::testing {
 
+// Where the rig's program and its Quillby live.
+inline const std::string kProgram = "C:\\Tools\\Stashkit\\";
+inline const std::string kIni = kProgram + "Stashkit.ini";
+inline const std::string kStore = kProgram + "backup\\";
+inline const std::string kExe = "C:\\Quillby\\Qlb.exe";
+inline const std::string kConfig = "C:\\Quillby\\config\\";
+inline const std::string kLog = "C:\\Quillby\\log\\";
+
 // A plain class, so that a test fixture can derive from it and a table can make one per case.
 struct MainWindowRig {
     RecordingMainView view;

@@ -108,12 +108,25 @@ TEST_F(FolderDialogTest, MissingPathsKeepTheDialogOpenWithTheirMessage) {
 TEST_F(FolderDialogTest, FileChooserOpensAtTheProgramFolder) {
     view.text[FolderDialogField::ExePath] = "D:\\Quillby\\Qlb.exe";
     choosers.fileAnswer = "E:\\Q\\Qlb.exe";
-    dialog.BitBtnExeClick(view);
+    dialog.BrowseForProgramFile(view);
     view.text[FolderDialogField::ExePath] = "C:\\Qlb.exe";
     choosers.fileAnswer.reset();
-    dialog.BitBtnExeClick(view);
+    dialog.BrowseForProgramFile(view);
     EXPECT_EQ(choosers.fileChooserFolders, (std::vector<std::string>{"D:\\Quillby", "C:\\"}));
     EXPECT_EQ(view.text[FolderDialogField::ExePath], "C:\\Qlb.exe") << "cancel changes nothing";
+}
+
+TEST_F(FolderDialogTest, ChoosersThatMoveTheCurrentFolderLeaveItWhereItWas) {
+    choosers.whileOpen = [this] { process.SetCurrentFolder("E:\\Browsed"); };
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>("E:\\Browsed\\Qlb.exe"), std::optional<std::string>()}) {
+        choosers.fileAnswer = answer;
+        choosers.folderAnswer = answer;
+        dialog.BrowseForProgramFile(view);
+        EXPECT_EQ(process.currentFolder, "C:\\Work");
+        dialog.BrowseForLogFolder(view);
+        EXPECT_EQ(process.currentFolder, "C:\\Work");
+    }
 }
 
 TEST_F(FolderDialogTest, FolderChooserPrefersTheLogFolderBesideTheProgram) {
@@ -130,11 +143,11 @@ TEST_F(FolderDialogTest, FolderChooserPrefersTheLogFolderBesideTheProgram) {
     for (const auto& c : cases) {
         view.text[FolderDialogField::ExePath] = c.exe;
         view.text[FolderDialogField::LogDir] = c.log;
-        dialog.BitBtnLogClick(view);
+        dialog.BrowseForLogFolder(view);
         EXPECT_EQ(choosers.folderChooserStarts.back(), c.start);
     }
     choosers.folderAnswer = "E:\\logs";
-    dialog.BitBtnLogClick(view);
+    dialog.BrowseForLogFolder(view);
     EXPECT_EQ(view.text[FolderDialogField::LogDir], "E:\\logs");
 }
 

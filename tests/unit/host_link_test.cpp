@@ -12,12 +12,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kProgram = "C:\\Tools\\Stashkit\\";
-const std::string kStore = kProgram + "backup\\";
-const std::string kConfig = "C:\\Quillby\\config\\";
-const std::string kLog = "C:\\Quillby\\log\\";
-const std::string kExe = "C:\\Quillby\\Qlb.exe";
-
 const PackedTime kReference = Packed(2026, 12, 16, 20, 0, 0); // ngword.bak
 const PackedTime kLater = Packed(2026, 12, 16, 20, 0, 2);
 const PackedTime kEarlier = Packed(2026, 12, 16, 19, 59, 58);
@@ -72,7 +66,7 @@ struct HostWorld : MainWindowRig {
     int TickUntilActed() {
         int ticks = 0;
         while (view.timerEnabled && ticks < 100) {
-            window.Timer1Timer();
+            window.StartupTimer();
             ++ticks;
         }
         return ticks;
@@ -205,7 +199,8 @@ TEST_F(HostLinkTest, AMissingConfigFolderAsksAndMayTakeTheFolderFromTheDialog) {
         HostWorld world;
         world.EndedNormally();
         world.boxes.answers = {c.answer};
-        world.dialog.user = [&c](Settings& settings) {
+        world.dialog.user = [&c, &world](Settings& settings) {
+            world.process.SetCurrentFolder("D:\\Browsed"); // as the dialog's choosers may
             if (c.chooseQuillby) {
                 settings.HostExePath = kExe;
             }
@@ -228,6 +223,7 @@ TEST_F(HostLinkTest, AMissingConfigFolderAsksAndMayTakeTheFolderFromTheDialog) {
             EXPECT_FALSE(world.dialog.calls[0].firstStart);
         }
         EXPECT_EQ(world.window.HostEndStatus(), c.status);
+        EXPECT_EQ(world.process.currentFolder, "C:\\Work");
     }
 }
 
@@ -440,7 +436,7 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
     int ticksWhileOpen = 0;
     world.boxes.onShow = [&](const ShownBox&) {
         for (; ticksWhileOpen < 20; ++ticksWhileOpen) {
-            world.window.Timer1Timer();
+            world.window.StartupTimer();
         }
         world.window.OnCommand(IDM_F_SORTFORRESTORE); // a posted F6 is ignored too
     };
@@ -456,7 +452,7 @@ TEST_F(HostLinkTest, ADoubleClickCallsOffThePendingActionAndRefreshesTheTimes) {
     Options options;
     options.autoKeys = "AutoBup=1\r\n";
     Start(options);
-    window.Timer1Timer();
+    window.StartupTimer();
     window.FormDblClick();
     EXPECT_FALSE(view.timerEnabled);
     EXPECT_EQ(view.Column(1),

@@ -76,6 +76,17 @@ TEST(InfoFileTest, ReadsAndWritesInTheUsersForm) {
         {"2004/02/29 10:05:00 x", std::nullopt},
         {"2004/02", std::nullopt},
         {"", std::nullopt},
+        // The long time form with a morning or afternoon marker, before or after the time.
+        {"2004/02/29 午前 10:05:00", expected},
+        {"2004/02/29 午後10:05", DateTime{2004, 2, 29, 22, 5, 0}},
+        {"2004/02/29 10:05:00 午後", DateTime{2004, 2, 29, 22, 5, 0}},
+        {"2004/02/29 午前 12:00:00", DateTime{2004, 2, 29, 0, 0, 0}},
+        {"2004/02/29 午後 12:30:00", DateTime{2004, 2, 29, 12, 30, 0}},
+        {"2004/02/29 午後 0:30:00", std::nullopt},
+        {"2004/02/29 午後 13:00:00", std::nullopt},
+        {"2004/02/29 午前 10:05 午後", std::nullopt},
+        {"2004/02/29 午後", std::nullopt},
+        {"2004/02/29午後 10:05", std::nullopt},
     };
     for (const auto& read : reads) {
         SCOPED_TRACE(read.text);
@@ -89,6 +100,12 @@ TEST(InfoFileTest, ReadsAndWritesInTheUsersForm) {
     EXPECT_EQ(FixedDateTimeText({2003, 2, 8, 7, 5, 9}, formats), "2003.02.08 07-05-09");
     formats.order = DateOrder::MonthDayYear;
     EXPECT_EQ(ParseDateTimeText("2.29.2004 10-05-00", formats), expected);
+    formats.morningMarker = "AM";
+    formats.afternoonMarker = "PM";
+    EXPECT_EQ(ParseDateTimeText("2.29.2004 10-05-00 pm", formats),
+              (DateTime{2004, 2, 29, 22, 5, 0}));
+    EXPECT_EQ(ParseDateTimeText("2.29.2004 10-05-00 午後", formats), std::nullopt)
+        << "only the locale's markers";
     // What is written reads back in every order.
     for (DateOrder order : {DateOrder::DayMonthYear, DateOrder::MonthDayYear}) {
         formats.order = order;

@@ -11,11 +11,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
-const std::string kStore = "C:\\Tools\\Stashkit\\backup\\";
-const std::string kConfig = "C:\\Quillby\\config\\";
-const std::string kLog = "C:\\Quillby\\log\\";
-
 const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
 const PackedTime kEarly = Packed(2026, 12, 17, 6, 0, 0);
 const PackedTime kLastWeek = Packed(2026, 12, 10, 12, 0, 0);
@@ -58,6 +53,12 @@ TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsT
     EXPECT_EQ(view.boardCountHint, "/3");
     EXPECT_TRUE(view.timerEnabled);
     EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+}
+
+TEST_F(MainWindowBoardsTest, ALogFolderEndingInHalfACharacterStillFindsTheThreadLists) {
+    files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\x81\r\n");
+    StartWithFourBoards();
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "morning", "early"}));
 }
 
 TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow) {
@@ -140,6 +141,21 @@ TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0}));
 }
 
+TEST_F(MainWindowBoardsTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
+    StartWithFourBoards();
+    view.selected = {2};
+    for (int command : {IDM_F_GETBD, IDM_E_CHECK, IDM_T_RESTSRC_002, IDM_H_VIEWALLBOARD}) {
+        window.OnCommand(command);
+    }
+    window.FormDblClick();
+    EXPECT_EQ(view.scrollToTopCount, 0) << "these keep the place the user scrolled to";
+    window.OnCommand(IDM_F_GETBD);
+    const int shows = view.showCount;
+    window.OnCommand(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(view.scrollToTopCount, 1);
+    EXPECT_EQ(view.showCountAtScroll, shows + 1) << "the sorted rows are shown, then scrolled";
+}
+
 TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {
     Catalogue(Line2ch("none", "s1", "none") + Line2ch("morning", "s2", "morning") +
               Line2ch("gone", "s1", "gone") + Line2ch("up", "..", "x"));
@@ -180,9 +196,9 @@ TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked);
     }
-    window.ListView1KeyUp('A', {.Shift = true, .Ctrl = true});
+    window.ListKeyUp('A', {.Shift = true, .Ctrl = true});
     EXPECT_TRUE(view.selected.empty()) << "Ctrl+Shift+A selects nothing";
-    window.ListView1KeyUp('A', {.Ctrl = true});
+    window.ListKeyUp('A', {.Ctrl = true});
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0, 1, 2}));
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked) << "Ctrl+A ticks nothing";

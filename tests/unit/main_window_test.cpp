@@ -9,8 +9,6 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kIni = "C:\\Tools\\Stashkit\\Stashkit.ini";
-
 struct MainWindowTest : ::testing::Test, MainWindowRig {
     // Quillby where the settings file places it by default, its last end judged without a box.
     MainWindowTest() { files.AddFile("C:\\Program Files\\Quillby\\config\\ngword.bak", ""); }
@@ -72,18 +70,15 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
         {"half", IDM_V_ALL, "all", 0},    {"", IDM_V_ALL, "all", 0},
     };
     for (const auto& c : cases) {
-        RecordingMainView view;
-        ScriptedMessageBoxes boxes;
-        MemoryFileSystem files;
-        files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
+        rig.window.FormCreate();
         SCOPED_TRACE(c.filter);
         for (int item = IDM_V_HALF; item <= IDM_V_ALL; ++item) {
-            EXPECT_EQ(view.IsChecked(item), item == c.item) << item;
+            EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << item;
         }
-        EXPECT_EQ(window.CurrentSettings().AgeFilter, c.stored);
-        EXPECT_EQ(window.AgeSpan(), c.span);
+        EXPECT_EQ(rig.window.CurrentSettings().AgeFilter, c.stored);
+        EXPECT_EQ(rig.window.AgeSpan(), c.span);
     }
 }
 
@@ -134,6 +129,13 @@ TEST_F(MainWindowTest, SettingsUnreadableAtStartAreNeverOverwritten) {
     EXPECT_TRUE(window.FormClose());
     EXPECT_EQ(files.WriteCount(kIni), 0);
     EXPECT_EQ(files.Bytes(kIni), "[Auto]\r\nAutoBup=1\r\n");
+    ASSERT_EQ(boxes.shown.size(), 2U) << "the user hears that the session's changes are lost";
+    EXPECT_EQ(boxes.shown[1].text,
+              "設定ファイル " + kIni +
+                  " は起動時に読み込めなかったため、上書きせずに終了します。\r\n"
+                  "今回変更した設定は保存されていません。");
+    EXPECT_EQ(boxes.shown[1].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[1].buttons, MsgButtons::Ok);
 }
 
 TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
@@ -146,6 +148,7 @@ TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
     files.unwritable.clear();
     EXPECT_TRUE(window.FormClose());
     EXPECT_EQ(files.WriteCount(kIni), 0);
+    EXPECT_EQ(boxes.Texts().back(), NotSavedAtCloseMessage(kIni));
 }
 
 TEST_F(MainWindowTest, SaveThatCannotReadKeepsTheWindowOpen) {
@@ -176,16 +179,14 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
         {"AutoBup=1\r\nExecQuil=1\r\nConfirm=0", true, true},
     };
     for (const auto& c : cases) {
-        RecordingMainView view;
-        MemoryFileSystem files;
-        files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
-        window.OnMenuOpen(MainPopup::Settings);
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, std::string("[Auto]\r\n") + c.ini + "\r\n");
+        rig.window.FormCreate();
+        rig.window.OnMenuOpen(MainPopup::Settings);
         SCOPED_TRACE(c.ini);
-        EXPECT_EQ(view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
-        EXPECT_EQ(view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
-        EXPECT_EQ(view.IsChecked(IDM_T_CONFIRM),
+        EXPECT_EQ(rig.view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
+        EXPECT_EQ(rig.view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
+        EXPECT_EQ(rig.view.IsChecked(IDM_T_CONFIRM),
                   std::string(c.ini).find("Confirm=1") != std::string::npos)
             << "a disabled switch keeps its mark";
     }
@@ -216,21 +217,19 @@ TEST_F(MainWindowTest, ViewItemsSetTheFilterThatIsSaved) {
 
 TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
     for (int delay : {1, 2, 9}) {
-        RecordingMainView view;
-        MemoryFileSystem files;
-        files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
-        files.AddFile("C:\\Program Files\\Quillby\\config\\board.2ch", "");
-        files.AddFile("C:\\Program Files\\Quillby\\config\\board.machi", "");
-        MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
-        window.FormCreate();
-        window.FormShow();
-        EXPECT_TRUE(view.timerEnabled);
+        MainWindowRig rig;
+        rig.files.AddFile(kIni, "[Exe]\r\nDelay=" + std::to_string(delay) + "\r\n");
+        rig.files.AddFile("C:\\Program Files\\Quillby\\config\\board.2ch", "");
+        rig.files.AddFile("C:\\Program Files\\Quillby\\config\\board.machi", "");
+        rig.window.FormCreate();
+        rig.window.FormShow();
+        EXPECT_TRUE(rig.view.timerEnabled);
         for (int tick = 1; tick <= delay + 1; ++tick) {
-            window.Timer1Timer();
-            EXPECT_TRUE(view.timerEnabled) << "delay " << delay << " tick " << tick;
+            rig.window.StartupTimer();
+            EXPECT_TRUE(rig.view.timerEnabled) << "delay " << delay << " tick " << tick;
         }
-        window.Timer1Timer();
-        EXPECT_FALSE(view.timerEnabled) << "delay " << delay;
+        rig.window.StartupTimer();
+        EXPECT_FALSE(rig.view.timerEnabled) << "delay " << delay;
     }
 }
 

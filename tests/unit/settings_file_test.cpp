@@ -162,6 +162,27 @@ TEST_F(SettingsFileTest, LoadsSwitchesPositionAndPaths) {
     EXPECT_EQ(settings.HostLogDir, "D:\\\x83\x5C");
 }
 
+TEST_F(SettingsFileTest, PathsEndingInHalfACharacterLoseThatByte) {
+    const struct {
+        const char* exe;
+        const char* logDir;
+        const char* loadedExe;
+        const char* loadedLogDir;
+    } cases[] = {
+        {"D:\\Q\\Qlb.exe\x81", "D:\\log\xE0", "D:\\Q\\Qlb.exe", "D:\\log"},
+        {"D:\\Q\\Qlb.exe", "D:\\log\\\x9F", "D:\\Q\\Qlb.exe", "D:\\log"},
+        {"D:\\\x83\x5C.exe", "D:\\\x83\x5C", "D:\\\x83\x5C.exe", "D:\\\x83\x5C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loadedLogDir);
+        files.AddFile(kIni,
+                      std::string("[Quil]\r\nExe=") + c.exe + "\r\nLogDir=" + c.logDir + "\r\n");
+        file.Load(settings);
+        EXPECT_EQ(settings.HostExePath, c.loadedExe);
+        EXPECT_EQ(settings.HostLogDir, c.loadedLogDir);
+    }
+}
+
 TEST_F(SettingsFileTest, MissingPathsTakeTheCapitalisedDefaults) {
     files.AddFile(kIni, "");
     file.Load(settings);

@@ -53,5 +53,20 @@ TEST(SjisPath, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath(std::string("C:\\") + kHyo, "b"), std::string("C:\\") + kHyo + "\\b");
 }
 
+TEST(SjisPath, ALeadByteAloneAtTheEndNeverTakesTheSeparatorAsItsSecondByte) {
+    const struct {
+        std::string folder, joined;
+    } cases[] = {
+        {"C:\\log\x81", "C:\\log\\b"},
+        {"C:\\log\\\x81", "C:\\log\\b"},
+        {std::string("C:\\") + kHyo + "\x95", std::string("C:\\") + kHyo + "\\b"},
+        {"C:\\log\x81\x81", "C:\\log\x81\x81\\b"}, // a whole character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(JoinPath(c.folder, "b"), c.joined);
+    }
+}
+
 } // namespace
 } // namespace stashkit

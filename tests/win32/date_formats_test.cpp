@@ -19,6 +19,8 @@ TEST(Win32DateFormatsTest, UsesTheUsersJapaneseForms) {
     EXPECT_EQ(formats.DateSeparator(), "/");
     EXPECT_EQ(formats.TimeSeparator(), ":");
     EXPECT_EQ(formats.Order(), DateOrder::YearMonthDay);
+    EXPECT_EQ(formats.MorningMarker(), "午前");
+    EXPECT_EQ(formats.AfternoonMarker(), "午後");
 }
 
 // The Japanese forms agree with the fallbacks, so other locales show that the settings are

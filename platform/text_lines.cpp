@@ -1,0 +1,35 @@
+#include "platform/text_lines.hpp"
+
+#include <algorithm>
+
+namespace stashkit {
+
+std::vector<std::string_view> TextLines(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        lines.push_back(text.substr(0, end));
+        std::size_t next = end + 1;
+        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') {
+            ++next;
+        }
+        text.remove_prefix(std::min(next, text.size()));
+    }
+    return lines;
+}
+
+std::optional<int> HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return std::nullopt;
+}
+
+} // namespace stashkit

@@ -1,0 +1,36 @@
+// The thread-list path: a row whose Server and Folder are accepted as path fields names exactly
+// one thread list, inside its own two folders below the log folder.
+
+#include "boards/thread_list_path.hpp"
+#include "platform/sjis_path.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace stashkit;
+    FuzzedDataProvider input(data, size);
+    // As the settings loader leaves it.
+    const std::string logDir =
+        ExcludeTrailingBackslash(WithoutUnpairedLeadByte(input.ConsumeRandomLengthString(64)));
+    BoardRow row;
+    row.Server = input.ConsumeRandomLengthString(32);
+    row.Folder = input.ConsumeRemainingBytesAsString();
+    row.HasLocation = IsSafePathField(row.Server) && IsSafePathField(row.Folder);
+
+    const std::optional<std::string> path = ThreadListPath(row, logDir);
+    FUZZ_CHECK(path.has_value() == row.HasLocation);
+    if (!path) {
+        return 0;
+    }
+    FUZZ_CHECK(ExtractFileName(*path) == "subject.txt");
+    const std::string boardFolder = ExtractFileDir(*path);
+    FUZZ_CHECK(ExtractFileName(boardFolder) == row.Folder);
+    const std::string serverFolder = ExtractFileDir(boardFolder);
+    FUZZ_CHECK(ExtractFileName(serverFolder) == row.Server);
+    // Below the log folder, and no further down than the server's folder.
+    FUZZ_CHECK(path->compare(0, logDir.size(), logDir) == 0);
+    const std::string rest = serverFolder.substr(logDir.size());
+    FUZZ_CHECK(rest == row.Server || rest == "\\" + row.Server);
+    return 0;
+}
