@@ -5,7 +5,8 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 add_library(stashkit_win32_flags INTERFACE)
 target_compile_definitions(stashkit_win32_flags INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
                            NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0700)
-target_link_options(stashkit_win32_flags INTERFACE -static)
+# No link time in the programs, so that the same commit builds the same bytes.
+target_link_options(stashkit_win32_flags INTERFACE -static -Wl,--no-insert-timestamp)
 
 stashkit_glob(WIN32_SOURCES platform/win32 settings/win32 app/win32 stashoff/win32)
 list(FILTER WIN32_SOURCES EXCLUDE REGEX "_main\\.cpp$")
@@ -37,7 +38,7 @@ target_link_libraries(stashkit_e2e_driver PUBLIC stashkit_win32)
 stashkit_glob(E2E_SOURCES tests/e2e)
 list(FILTER E2E_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_executable(e2e_tests ${E2E_SOURCES})
-target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver GTest::gtest_main version)
 target_compile_definitions(e2e_tests PRIVATE
   STASHKIT_EXE="$<TARGET_FILE:Stashkit>" STASHOFF_EXE="$<TARGET_FILE:Stashoff>"
   FAKE_QUILLBY_EXE="$<TARGET_FILE:FakeQuillby>")

@@ -1,5 +1,7 @@
 #include "tests/bench/stashkit_run.hpp"
 
+#include "resources/version.h"
+
 #include "resources/resource_ids.h"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/e2e/driver/message_box.hpp"
@@ -33,7 +35,7 @@ constexpr int kAnswersMeaningOpen = 15;
 constexpr int kDefaultStartDelay = 2;
 
 const std::wstring kMainClass = L"TForm1";
-const std::string kMainCaption = "Stashkit  1.01";
+const std::string kMainCaption = "Stashkit  " STASHKIT_VERSION_TEXT;
 
 bool Answers(HWND window, UINT message, WPARAM wParam = 0, UINT wait = kAnswerWait) {
     DWORD_PTR result = 0;

@@ -469,7 +469,7 @@ TEST_F(E2eBackupRestore, ARestoreMissingABackupFileReportsItAndWritesTheErrorLog
     std::vector<std::string> lines = SplitCrLf(ReadBytes(log));
     ASSERT_FALSE(lines.empty());
     // Line 1 ends with the time the run began, as the list shows times.
-    const std::string heading = "Stashkit  Version 1.01    ";
+    const std::string heading = "Stashkit  Version " STASHKIT_VERSION_TEXT "    ";
     ASSERT_TRUE(lines[0].starts_with(heading)) << SjisToUtf8(lines[0]);
     const std::string stamp = lines[0].substr(heading.size());
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -27,7 +27,7 @@ TEST_F(E2eMainWindow, ShowsItsVersionAndExitsOnF4) {
     auto about = WaitForMessageBox(stashkit.Id());
     ASSERT_TRUE(about);
     EXPECT_SJIS_EQ("バージョン情報", about->caption);
-    EXPECT_TRUE(about->text.starts_with("Stashkit  Version 1.01\r\n\r\n"))
+    EXPECT_TRUE(about->text.starts_with("Stashkit  Version " STASHKIT_VERSION_TEXT "\r\n\r\n"))
         << SjisToUtf8(about->text);
     EXPECT_TRUE(about->text.ends_with("\r\n")) << SjisToUtf8(about->text);
     EXPECT_EQ(std::vector<int>{IDOK}, about->buttons);

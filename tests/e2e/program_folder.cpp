@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -64,11 +65,27 @@ fs::path WindowsPathFromLinux(const std::string& linuxPath) {
     return fs::path(path);
 }
 
+namespace {
+
+// The programs of the build, or those in the folder STASHKIT_PROGRAMS names (a Linux path):
+// the release as a user unpacks it.
+fs::path Program(const char* built, const wchar_t* name) {
+    // Read wide: the narrow environment is in the ANSI code page, the folder's name may not be.
+    if (const wchar_t* folder = _wgetenv(L"STASHKIT_PROGRAMS"); folder && *folder) {
+        std::wstring path = L"Z:" + std::wstring(folder);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return fs::path(path) / name;
+    }
+    return WindowsPathFromLinux(built);
+}
+
+} // namespace
+
 fs::path StashkitExe() {
-    return WindowsPathFromLinux(STASHKIT_EXE);
+    return Program(STASHKIT_EXE, L"Stashkit.exe");
 }
 fs::path StashoffExe() {
-    return WindowsPathFromLinux(STASHOFF_EXE);
+    return Program(STASHOFF_EXE, L"Stashoff.exe");
 }
 fs::path FakeQuillbyExe() {
     return WindowsPathFromLinux(FAKE_QUILLBY_EXE);

@@ -1,6 +1,7 @@
 #pragma once
 // The windows of Stashkit and Stashoff as the tests meet them.
 
+#include "resources/version.h"
 #include "tests/e2e/driver/message_box.hpp"
 #include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/windows.hpp"
@@ -11,7 +12,7 @@
 
 namespace e2e {
 
-inline const std::string kMainCaption = "Stashkit  1.01";
+inline const std::string kMainCaption = "Stashkit  " STASHKIT_VERSION_TEXT;
 inline const std::string kAppTitle = "Stashkit";
 inline const std::string kStashoffTitle = "Stashoff for Stashkit";
 inline const std::string kFolderDialogCaption = "フォルダ設定";
