@@ -6,6 +6,7 @@
 #include "app/version.hpp"
 #include "backup/backup_store.hpp"
 #include "backup/error_log.hpp"
+#include "backup/backup_column.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/restore_run.hpp"
 #include "backup/run_messages.hpp"
@@ -75,7 +76,14 @@ bool MainWindow::RunBackup() {
         ShowPlainMessage(run, RefusalMessage(result.step));
         return false;
     }
-    RefreshBackupColumn();
+    if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
+        // The run knows what it wrote; under Wine each file looked up again costs a scan of
+        // its folder.
+        FillBackupColumn(rows_.Change(), dateFormats_, result.newestTimes);
+        view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
+    } else {
+        RefreshBackupColumn();
+    }
     ShowRowsNow();
     const int total = static_cast<int>(rows_.size());
     if (result.outcome == BackupRunResult::Outcome::LeftAsWas) {

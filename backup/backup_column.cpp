@@ -6,15 +6,31 @@
 
 namespace stashkit {
 
-void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
-                      const std::string& generationPath) {
+namespace {
+
+template <class TimeOf> void FillFrom(BoardRows& rows, DateFormats& formats, TimeOf timeOf) {
     for (BoardRow& row : rows) {
         const std::optional<std::string> name = BackupFileName(row);
-        const PackedTime packed =
-            name ? files.LastWriteTime(JoinPath(generationPath, *name)) : kNoFile;
-        const std::optional<DateTime> time = UnpackTime(packed);
+        const std::optional<DateTime> time = UnpackTime(name ? timeOf(*name) : kNoFile);
         row.BackupTime = time ? DisplayText(formats, *time) : kNotFound;
     }
+}
+
+} // namespace
+
+void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
+                      const std::string& generationPath) {
+    FillFrom(rows, formats, [&](const std::string& name) {
+        return files.LastWriteTime(JoinPath(generationPath, name));
+    });
+}
+
+void FillBackupColumn(BoardRows& rows, DateFormats& formats,
+                      const std::map<std::string, PackedTime>& times) {
+    FillFrom(rows, formats, [&](const std::string& name) {
+        const auto found = times.find(FoldNameCase(name));
+        return found == times.end() ? kNoFile : found->second;
+    });
 }
 
 std::string BackupColumnCaption(int generation) {

@@ -6,6 +6,7 @@
 #include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
 
+#include <map>
 #include <string>
 
 namespace stashkit {
@@ -14,6 +15,11 @@ namespace stashkit {
 // `generationPath`, or "NotFound".
 void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
                       const std::string& generationPath);
+
+// The same from the times a backup run just wrote, by file name as FoldNameCase gives it: no
+// file is looked at again.
+void FillBackupColumn(BoardRows& rows, DateFormats& formats,
+                      const std::map<std::string, PackedTime>& times);
 
 // "バックアップ (00<generation>)"
 std::string BackupColumnCaption(int generation);

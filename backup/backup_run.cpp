@@ -11,7 +11,7 @@ namespace stashkit {
 namespace {
 
 BackupRunResult Refused(StoreStep step) {
-    return BackupRunResult{BackupRunResult::Outcome::Refused, 0, std::move(step)};
+    return BackupRunResult{BackupRunResult::Outcome::Refused, 0, std::move(step), {}};
 }
 
 } // namespace
@@ -31,16 +31,17 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
     if (StoreStep staging = PrepareStaging(files, storePath); staging.Failed()) {
         return Refused(std::move(staging));
     }
-    const StagedCopies copies = CopyThreadLists(
-        rows, files, hostLogDir, GenerationFolder(storePath, 1), JoinPath(storePath, kStagingName));
+    StagedCopies copies = CopyThreadLists(rows, files, hostLogDir, GenerationFolder(storePath, 1),
+                                          JoinPath(storePath, kStagingName));
     if (copies.carryFailed || copies.copied == 0) {
         DiscardStaging(files, storePath);
-        return BackupRunResult{BackupRunResult::Outcome::LeftAsWas, copies.errors, {}};
+        return BackupRunResult{BackupRunResult::Outcome::LeftAsWas, copies.errors, {}, {}};
     }
     if (StoreStep rotated = RotateInStaging(files, storePath); rotated.Failed()) {
         return Refused(std::move(rotated));
     }
-    return BackupRunResult{BackupRunResult::Outcome::Rotated, copies.errors, {}};
+    return BackupRunResult{
+        BackupRunResult::Outcome::Rotated, copies.errors, {}, std::move(copies.times)};
 }
 
 } // namespace stashkit

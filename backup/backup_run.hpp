@@ -6,6 +6,7 @@
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
 
+#include <map>
 #include <string>
 
 namespace stashkit {
@@ -19,6 +20,9 @@ struct BackupRunResult {
     Outcome outcome = Outcome::Rotated;
     int errors = 0;
     StoreStep step;
+    // With Rotated: the last-write time of each file of the new "001", by its name as
+    // FoldNameCase gives it.
+    std::map<std::string, PackedTime> newestTimes;
 };
 
 // Backs up every row of a non-empty list into the store at `storePath`.

@@ -72,13 +72,27 @@ void FillGaps(FileSystem& files, const StoreFolders& f) {
     }
 }
 
-// Deletes a folder of text files: the set-aside oldest generation, or an abandoned staging one.
+// Deletes the set-aside oldest generation, its text files through the shell.
 StoreStep RemoveTextFolder(FileSystem& files, const std::string& folder) {
     if (files.DeleteTextFiles(folder) != 0) {
         return Failed(Outcome::CannotDeleteTextFiles, folder);
     }
     if (files.RemoveFolder(folder) != 0) {
         return Failed(Outcome::NotEmpty, folder);
+    }
+    return StoreStep{};
+}
+
+// The staging folder is the program's own: every file in it goes, the temporary of a copy that
+// a kill interrupted included.
+StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
+    for (const FolderEntry& entry : files.ListFolder(staging)) {
+        if (!entry.isFolder && files.EraseFile(JoinPath(staging, entry.name)) != 0) {
+            return Failed(Outcome::CannotDeleteTextFiles, staging);
+        }
+    }
+    if (files.RemoveFolder(staging) != 0) {
+        return Failed(Outcome::NotEmpty, staging);
     }
     return StoreStep{};
 }
@@ -103,7 +117,7 @@ StoreStep RecoverStore(FileSystem& files, const std::string& storePath) {
     }
     // Without it, a staging folder holds the copies of a run that never finished.
     if (files.FolderExists(f.staging)) {
-        return RemoveTextFolder(files, f.staging);
+        return RemoveStaging(files, f.staging);
     }
     return StoreStep{};
 }
@@ -127,7 +141,7 @@ StoreStep PrepareStaging(FileSystem& files, const std::string& storePath) {
 }
 
 void DiscardStaging(FileSystem& files, const std::string& storePath) {
-    RemoveTextFolder(files, JoinPath(storePath, kStagingName));
+    RemoveStaging(files, JoinPath(storePath, kStagingName));
 }
 
 StoreStep RotateInStaging(FileSystem& files, const std::string& storePath) {

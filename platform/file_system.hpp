@@ -3,6 +3,7 @@
 // converts them with code page 932, the in-memory fake used by tests keeps them as they are.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,14 @@ inline constexpr const char* kReplaceTempSuffix = "~stashkit.tmp";
 struct FolderEntry {
     std::string name;
     bool isFolder = false;
+};
+
+// What tells whether a file changed: its size and exact last-write time, and that time as the
+// packed local time the program shows.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0; // in the file system's own units
+    PackedTime packed = kNoFile;
 };
 
 struct ReadResult {
@@ -52,6 +61,8 @@ public:
     virtual SystemError RenameFolder(const std::string& from, const std::string& to) = 0;
 
     virtual PackedTime LastWriteTime(const std::string& path) = 0;
+    // Size and last-write time of a file (not a folder); nothing when there is none.
+    virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
     // Copies with overwrite; the copy keeps the source's last-write time. A source or target
     // that another program holds for a moment is retried briefly; a read-only target fails.
     virtual SystemError CopyFile(const std::string& from, const std::string& to) = 0;
@@ -62,6 +73,12 @@ public:
     // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
     // silently; a pattern that matches nothing is no failure.
     virtual SystemError DeleteTextFiles(const std::string& folder) = 0;
+    // A second name `link` for the file `existing` (a hard link): both names then show the
+    // same bytes, and writing through either changes both. Volumes and shares that know no
+    // links refuse it.
+    virtual SystemError LinkFile(const std::string& existing, const std::string& link) = 0;
+    // Deletes one file, a read-only one too.
+    virtual SystemError EraseFile(const std::string& path) = 0;
     // The names directly in `folder` ("." and ".." left out); empty for a folder that is not
     // there or cannot be read.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;

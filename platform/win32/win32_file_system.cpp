@@ -225,20 +225,29 @@ SystemError Win32FileSystem::RenameFolder(const std::string& from, const std::st
 }
 
 PackedTime Win32FileSystem::LastWriteTime(const std::string& path) {
+    const std::optional<FileStamp> stamp = Stamp(path);
+    return stamp ? stamp->packed : kNoFile;
+}
+
+std::optional<FileStamp> Win32FileSystem::Stamp(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return kNoFile;
+        return std::nullopt;
     }
+    FileStamp stamp;
+    stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    stamp.lastWrite = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                      data.ftLastWriteTime.dwLowDateTime;
     FILETIME local{};
     WORD date = 0;
     WORD time = 0;
-    // A time that MS-DOS cannot hold (before 1980) counts as no file, too.
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
-        !FileTimeToDosDateTime(&local, &date, &time)) {
-        return kNoFile;
+    // A time that MS-DOS cannot hold (before 1980) is shown as no file.
+    if (FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
+        FileTimeToDosDateTime(&local, &date, &time)) {
+        stamp.packed = static_cast<PackedTime>((static_cast<std::uint32_t>(date) << 16) | time);
     }
-    return static_cast<PackedTime>((static_cast<std::uint32_t>(date) << 16) | time);
+    return stamp;
 }
 
 SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
@@ -315,6 +324,24 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::string& folder) 
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
+}
+
+SystemError Win32FileSystem::LinkFile(const std::string& existing, const std::string& link) {
+    return ResultOf(CreateHardLinkW(ToWide(link).c_str(), ToWide(existing).c_str(), nullptr));
+}
+
+SystemError Win32FileSystem::EraseFile(const std::string& path) {
+    const std::wstring wide = ToWide(path);
+    if (DeleteFileW(wide.c_str())) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    // A copy takes a read-only source's attribute along. The attribute belongs to the file, not
+    // the name, so it is cleared only when it stands in the way.
+    if (error != ERROR_ACCESS_DENIED || !SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL)) {
+        return error;
+    }
+    return ResultOf(DeleteFileW(wide.c_str()));
 }
 
 } // namespace stashkit

@@ -17,9 +17,12 @@ public:
     SystemError RemoveFolder(const std::string& path) override;
     SystemError RenameFolder(const std::string& from, const std::string& to) override;
     PackedTime LastWriteTime(const std::string& path) override;
+    std::optional<FileStamp> Stamp(const std::string& path) override;
     SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
+    SystemError LinkFile(const std::string& existing, const std::string& link) override;
+    SystemError EraseFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
 
     // The window that owns the shell's deletion, so that any message the shell shows stays

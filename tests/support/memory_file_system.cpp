@@ -10,6 +10,7 @@ constexpr SystemError kAccessDenied = 5;
 constexpr SystemError kAlreadyExists = 183;
 constexpr SystemError kDirNotEmpty = 145;
 constexpr SystemError kDiskFull = 112;
+constexpr SystemError kNotSupported = 50;
 constexpr const char* kTorn = "(torn by a kill)";
 
 bool IsDirectlyIn(const std::string& path, const std::string& prefix) {
@@ -26,7 +27,12 @@ bool MemoryFileSystem::Step(const std::string& tornPath) {
     ++operations;
     if (stopAt != 0 && operations >= stopAt) {
         if (!tornPath.empty()) {
-            files_[tornPath] = File{kTorn, 0};
+            // A copy onto an existing name writes into that file, links and all.
+            if (const auto found = files_.find(tornPath); found != files_.end()) {
+                *found->second = File{kTorn, 0};
+            } else {
+                files_[tornPath] = std::make_shared<File>(File{kTorn, 0});
+            }
         }
         throw Killed{};
     }
@@ -45,14 +51,14 @@ std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& 
     std::map<std::string, std::string> found;
     for (const auto& [path, file] : files_) {
         if (IsDirectlyIn(path, prefix)) {
-            found[path.substr(prefix.size())] = file.bytes;
+            found[path.substr(prefix.size())] = file->bytes;
         }
     }
     return found;
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
-    files_[path] = File{std::move(bytes), time};
+    files_[path] = std::make_shared<File>(File{std::move(bytes), time});
     // A file stands in a folder, and that folder in its own.
     for (std::string folder = ExtractFileDir(path);
          folder.size() > 3 && folders_.insert(folder).second;) {
@@ -101,7 +107,7 @@ ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
     if (found == files_.end()) {
         return {ReadResult::Status::Missing, {}};
     }
-    return {ReadResult::Status::Ok, found->second.bytes};
+    return {ReadResult::Status::Ok, found->second->bytes};
 }
 
 SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -113,7 +119,7 @@ SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_v
     if (Step(temporary)) {
         return kDiskFull;
     }
-    files_[temporary] = File{std::string(bytes), 0};
+    files_[temporary] = std::make_shared<File>(File{std::string(bytes), 0});
     if (Step()) {
         files_.erase(temporary);
         return kAccessDenied;
@@ -177,7 +183,7 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
         return kAlreadyExists;
     }
     const std::string prefix = from + "\\";
-    std::map<std::string, File> moved;
+    std::map<std::string, std::shared_ptr<File>> moved;
     for (auto it = files_.begin(); it != files_.end();) {
         if (it->first.rfind(prefix, 0) == 0) {
             moved[to + "\\" + it->first.substr(prefix.size())] = it->second;
@@ -202,7 +208,7 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
 
 PackedTime MemoryFileSystem::LastWriteTime(const std::string& path) {
     const auto found = files_.find(path);
-    return found == files_.end() ? kNoFile : found->second.time;
+    return found == files_.end() ? kNoFile : found->second->time;
 }
 
 SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
@@ -225,11 +231,16 @@ SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::strin
     if (fullFolders.count(folder) != 0) {
         return kDiskFull;
     }
-    const File copy = found->second;
+    const File copy = *found->second;
     if (Step(to)) {
         return kDiskFull;
     }
-    files_[to] = copy;
+    // Like CopyFileW, an existing name is opened and written: every link to it shows the copy.
+    if (const auto existing = files_.find(to); existing != files_.end()) {
+        *existing->second = copy;
+    } else {
+        files_[to] = std::make_shared<File>(copy);
+    }
     ++writes_[to];
     return 0;
 }
@@ -287,6 +298,51 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
         }
     }
     return entries;
+}
+
+std::optional<FileStamp> MemoryFileSystem::Stamp(const std::string& path) {
+    const auto found = files_.find(path);
+    if (found == files_.end()) {
+        return std::nullopt;
+    }
+    const File& file = *found->second;
+    return FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time};
+}
+
+SystemError MemoryFileSystem::LinkFile(const std::string& existing, const std::string& link) {
+    const auto found = files_.find(existing);
+    if (found == files_.end()) {
+        return kFileNotFound;
+    }
+    if (refuseLinks) {
+        return kNotSupported;
+    }
+    if (files_.count(link) != 0 || folders_.count(link) != 0 ||
+        !FolderExists(ExtractFileDir(link))) {
+        return kAlreadyExists;
+    }
+    if (Step(link)) {
+        return kDiskFull;
+    }
+    files_[link] = found->second;
+    return 0;
+}
+
+SystemError MemoryFileSystem::EraseFile(const std::string& path) {
+    if (files_.count(path) == 0) {
+        return kFileNotFound;
+    }
+    if (Step()) {
+        return kAccessDenied;
+    }
+    files_.erase(path);
+    return 0;
+}
+
+bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) const {
+    const auto first = files_.find(a);
+    const auto second = files_.find(b);
+    return first != files_.end() && second != files_.end() && first->second == second->second;
 }
 
 bool RunWithFault(MemoryFileSystem& files, bool kill, int step, const std::function<void()>& run) {

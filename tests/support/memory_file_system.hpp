@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ public:
     void RemoveFile(const std::string& path) { files_.erase(path); }
     bool HasFile(const std::string& path) const { return files_.count(path) != 0; }
     bool HasFolder(const std::string& path) const { return folders_.count(path) != 0; }
-    const std::string& Bytes(const std::string& path) const { return files_.at(path).bytes; }
-    PackedTime Time(const std::string& path) const { return files_.at(path).time; }
+    const std::string& Bytes(const std::string& path) const { return files_.at(path)->bytes; }
+    PackedTime Time(const std::string& path) const { return files_.at(path)->time; }
+    // True when both names are links to one file.
+    bool SameFile(const std::string& a, const std::string& b) const;
     int WriteCount(const std::string& path) const;
     // The paths of the files and folders below `folder`, relative to it, in sorted order;
     // folders end with "\".
@@ -48,6 +51,7 @@ public:
     std::set<std::string> copyFailures;   // copies to this path fail, unchanged
     std::set<std::string> uncopyable;     // copies from this path fail (held)
     std::set<std::string> fullFolders;    // copies into these folders fail
+    bool refuseLinks = false;             // a volume that knows no links
 
     // Every step that changes something counts: a folder made, removed or renamed, a copy,
     // each file the shell deletes, the writing of a temporary and its move over the target.
@@ -67,6 +71,9 @@ public:
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+    std::optional<FileStamp> Stamp(const std::string& path) override;
+    SystemError LinkFile(const std::string& existing, const std::string& link) override;
+    SystemError EraseFile(const std::string& path) override;
 
 private:
     // Counts a step; true when it is the one that fails. A kill leaves `torn` at `tornPath`.
@@ -75,7 +82,8 @@ private:
     // The temporary a killed write left beside `target` goes first, as on Windows.
     void RemoveLeftover(const std::string& target);
 
-    std::map<std::string, File> files_;
+    // A name's content is shared with the names linked to it.
+    std::map<std::string, std::shared_ptr<File>> files_;
     std::set<std::string> folders_;
     std::map<std::string, int> writes_;
 };

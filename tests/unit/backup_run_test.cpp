@@ -3,6 +3,9 @@
 
 #include "backup/backup_run.hpp"
 
+#include "backup/restore_run.hpp"
+#include "tests/support/fake_clock.hpp"
+#include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -29,6 +32,7 @@ const std::string kStore = "C:\\Tools\\Stashkit\\backup";
 const std::string kLog = "C:\\Quillby\\log";
 constexpr SystemError kAccessDenied = 5;
 const std::vector<std::string> kBoards{"a", "b", "c", "d"};
+const PackedTime kBackedUp = Packed(2026, 12, 1);
 
 std::string Folder(int generation) {
     return kStore + "\\00" + std::to_string(generation);
@@ -70,7 +74,7 @@ struct World {
     void Put(int generation, const Generation& content) {
         files.AddFolder(Folder(generation));
         for (const auto& [name, bytes] : content) {
-            files.AddFile(Folder(generation) + "\\" + name, bytes, Packed(2026, 12, 1));
+            files.AddFile(Folder(generation) + "\\" + name, bytes, kBackedUp);
         }
     }
     void ThreeGenerations() {
@@ -291,7 +295,10 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
          4,
          {kG1, kG2, kG3}},
         {"the disk is full",
-         [](World& w) { w.files.fullFolders.insert(kStore + "\\staging"); },
+         [](World& w) {
+             w.files.fullFolders.insert(kStore + "\\staging");
+             w.files.refuseLinks = true;
+         },
          Outcome::LeftAsWas,
          4,
          {kG1, kG2, kG3}},
@@ -314,7 +321,10 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
          1,
          {withoutB, kG1, kG2}},
         {"a list whose newest backup cannot be carried either",
-         [](World& w) { w.files.copyFailures.insert(kStore + "\\staging\\b.txt"); },
+         [](World& w) {
+             w.files.copyFailures.insert(kStore + "\\staging\\b.txt");
+             w.files.refuseLinks = true;
+         },
          Outcome::LeftAsWas,
          1,
          {kG1, kG2, kG3}},
@@ -367,6 +377,81 @@ TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOl
     world.ExpectOnlyGenerations();
 }
 
+// A list unchanged since the newest backup costs a link, not a copy; a link never lets one
+// generation change another, through a rotation, a deletion of the oldest or a second name.
+TEST(BackupRunTest, UnchangedListsBecomeLinksAndChangedOnesCopies) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "links refused" : "links made");
+        World world;
+        world.ThreeGenerations();
+        world.files.refuseLinks = refused;
+        world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
+        world.files.AddFile(ThreadList("b"), "G1 b", kBackedUp);
+        world.files.AddFile(ThreadList("c"), "G1 c", Packed(2026, 12, 2)); // touched
+        ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+        EXPECT_EQ(
+            world.In(1),
+            (Generation{
+                {"a.txt", "G1 a"}, {"b.txt", "G1 b"}, {"c.txt", "G1 c"}, {"d.txt", "now d"}}));
+        EXPECT_EQ(world.In(2), kG1);
+        EXPECT_EQ(world.files.SameFile(Folder(1) + "\\a.txt", Folder(2) + "\\a.txt"), !refused);
+        EXPECT_EQ(world.files.SameFile(Folder(1) + "\\b.txt", Folder(2) + "\\b.txt"), !refused);
+        EXPECT_FALSE(world.files.SameFile(Folder(1) + "\\c.txt", Folder(2) + "\\c.txt"));
+        EXPECT_EQ(world.files.Time(Folder(1) + "\\c.txt"), Packed(2026, 12, 2));
+    }
+}
+
+TEST(BackupRunTest, ABoardCopiedOverALinkedNameLeavesTheOlderGenerationAsItWas) {
+    World world;
+    world.ThreeGenerations();
+    // "x" above "b" gives the same backup name; "b" is unchanged and linked first (rows go
+    // from the last to the first), then "x" is copied over the name.
+    BoardRow upper = world.rows[1];
+    upper.Name = "x";
+    upper.Server = "other";
+    world.rows.insert(world.rows.begin(), upper);
+    world.files.AddFile(kLog + "\\other\\b\\subject.txt", "changed x", Packed(2026, 12, 17));
+    world.files.AddFile(ThreadList("b"), "G1 b", kBackedUp);
+    ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+    EXPECT_EQ(world.files.Bytes(Folder(1) + "\\b.txt"), "changed x");
+    EXPECT_EQ(world.In(2), kG1);
+}
+
+TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRestore) {
+    World world;
+    world.ThreeGenerations();
+    // Four runs, "a" changed only before the first: every generation links its "a" to one file.
+    std::vector<Generation> made;
+    for (int run = 0; run < 4; ++run) {
+        world.files.AddFile(ThreadList("d"), "d of run " + std::to_string(run),
+                            Packed(2026, 12, 17, run));
+        ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+        made.push_back(world.In(1));
+    }
+    EXPECT_EQ(world.In(1), made[3]);
+    EXPECT_EQ(world.In(2), made[2]);
+    EXPECT_EQ(world.In(3), made[1]) << "the oldest's deletion left the linked names whole";
+    EXPECT_TRUE(world.files.SameFile(Folder(1) + "\\a.txt", Folder(3) + "\\a.txt"));
+
+    // A restore copies out of a generation: the thread list is a file of its own afterwards,
+    // and writing it changes no backup.
+    ErrorLog log("1.01", "now", Folder(3), kLog);
+    testing::ScriptedMessageBoxes boxes;
+    testing::FakeDateFormats formats;
+    for (BoardRow& row : world.rows) {
+        row.Checked = row.Name == "a";
+    }
+    world.files.AddFile(kLog + "\\srv\\a\\subject.inf", "DateTime=2026/12/17 08:00:00\r\n");
+    ASSERT_EQ(RestoreTickedRows(world.rows, RestorePorts{world.files, boxes, formats}, Folder(3),
+                                kLog, {}, log),
+              0);
+    EXPECT_FALSE(world.files.SameFile(ThreadList("a"), Folder(3) + "\\a.txt"));
+    world.files.CopyFile(ThreadList("d"), ThreadList("a"));
+    EXPECT_EQ(world.In(1), made[3]);
+    EXPECT_EQ(world.In(2), made[2]);
+    EXPECT_EQ(world.In(3), made[1]);
+}
+
 // What a crash-consistency run leaves: whatever step failed or where the run died, the
 // generations that stood before (but the oldest) still stand whole, and one clean run later
 // the store holds exactly the three generations with the new one in "001".
@@ -375,6 +460,10 @@ void ExpectConsistentAcrossAFault(bool kill) {
         SCOPED_TRACE(FaultName(kill, k));
         World world;
         world.ThreeGenerations();
+        // "a" has not changed since the newest backup: the run links it.
+        world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
+        Generation expectedNew = kNew;
+        expectedNew["a.txt"] = "G1 a";
         const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
         EXPECT_TRUE(world.StandsWhole(kG1));
         EXPECT_TRUE(world.StandsWhole(kG2));
@@ -382,14 +471,14 @@ void ExpectConsistentAcrossAFault(bool kill) {
         const BackupRunResult clean = world.Run();
         EXPECT_EQ(clean.outcome, Outcome::Rotated);
         EXPECT_EQ(clean.errors, 0);
-        EXPECT_EQ(world.In(1), kNew);
+        EXPECT_EQ(world.In(1), expectedNew);
         // The faulty run either changed nothing or added its generation (whole, or with a
         // board's newest backup carried over a copy that failed).
         const bool faultyRunRotated = world.In(3) == kG1;
         EXPECT_TRUE(faultyRunRotated || (world.In(2) == kG1 && world.In(3) == kG2));
         if (faultyRunRotated) {
             for (const auto& [name, bytes] : world.In(2)) {
-                EXPECT_TRUE(bytes == kNew.at(name) || bytes == kG1.at(name)) << name;
+                EXPECT_TRUE(bytes == expectedNew.at(name) || bytes == kG1.at(name)) << name;
             }
             EXPECT_EQ(world.In(2).size(), kBoards.size());
         }
