@@ -314,6 +314,50 @@ TEST_F(E2eBackupRestore, ThreeBackupsShiftTheGenerationsAndTheColumnShowsTheChos
                               L"backup-column-after-three-runs.bmp");
 }
 
+// The names a file has on the volume: a copy has one, an unchanged thread list backed up in
+// three runs has three.
+DWORD NamesOf(const fs::path& file) {
+    HANDLE handle = CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    return ok ? info.nNumberOfLinks : 0;
+}
+
+TEST_F(E2eBackupRestore, BackupsOfListsThatDidNotChangeShareOneFileAndRestoreLikeCopies) {
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    for (int run = 1; run <= 3; ++run) {
+        // Only the board "news" changes between the runs.
+        WriteDatedFile(ThreadListOf(kNews), Time(kNews, run), Bytes(kNews, run));
+        ClickButton(main_, IDC_BTNBKUP);
+        ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+        EXPECT_EQ(BackupCells({{{&kNews, run}}, {{&kTech, 1}}, {{&kHokkaido, 1}}, {{&kTokyo, 1}}}),
+                  Column(kBackupColumn));
+    }
+    for (int generation = 1; generation <= 3; ++generation) {
+        EXPECT_EQ(Copies({{&kNews, 4 - generation}, {&kTech, 1}, {&kHokkaido, 1}, {&kTokyo, 1}}),
+                  Generation(generation));
+    }
+    EXPECT_EQ(3u, NamesOf(BackupCopy(folder_, 1, kTech.backupName)));
+    EXPECT_EQ(1u, NamesOf(BackupCopy(folder_, 1, kNews.backupName)));
+
+    // Written back from 003, the thread lists are files of their own again.
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kTech));
+    Run(IDM_T_RESTSRC_003);
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+    EXPECT_EQ(1u, NamesOf(ThreadListOf(kTech)));
+    EXPECT_EQ(3u, NamesOf(BackupCopy(folder_, 3, kTech.backupName)));
+    for (int generation = 1; generation <= 3; ++generation) {
+        EXPECT_EQ(Copies({{&kNews, 4 - generation}, {&kTech, 1}, {&kHokkaido, 1}, {&kTokyo, 1}}),
+                  Generation(generation));
+    }
+}
+
 TEST_F(E2eBackupRestore, AnOldestGenerationThatKeepsOtherFilesStopsTheRunUntilEmptied) {
     WriteThreadLists(2);
     for (const Board* board : kAllBoards) {

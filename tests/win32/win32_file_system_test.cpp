@@ -286,5 +286,40 @@ TEST_F(Win32FileSystemTest, ALeftoverTemporaryGoesEvenWhenTheTargetRefusesTheWri
     SetFileAttributesW(ToWide(to).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(Win32FileSystemTest, ALinkedNameInTheNewerGenerationOutlivesTheShellsDeletionOfTheOldest) {
+    const std::string newer = Path("002");
+    const std::string oldest = Path("003");
+    ASSERT_EQ(fs_.CreateFolder(newer), 0u);
+    ASSERT_EQ(fs_.CreateFolder(oldest), 0u);
+    Write(oldest + "\\表.txt", "thread list");
+    SetLocalWriteTime(oldest + "\\表.txt", SYSTEMTIME{2026, 3, 0, 4, 5, 6, 8, 0});
+    ASSERT_EQ(fs_.LinkFile(oldest + "\\表.txt", newer + "\\表.txt"), 0u);
+    EXPECT_NE(fs_.LinkFile(oldest + "\\表.txt", newer + "\\表.txt"), 0u) << "the name is taken";
+
+    const std::optional<FileStamp> linked = fs_.Stamp(newer + "\\表.txt");
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->size, 11u);
+    EXPECT_EQ(linked->packed, 0x5C6428C4);
+    const std::optional<FileStamp> original = fs_.Stamp(oldest + "\\表.txt");
+    ASSERT_TRUE(original);
+    EXPECT_EQ(linked->lastWrite, original->lastWrite);
+    EXPECT_FALSE(fs_.Stamp(newer));
+    EXPECT_FALSE(fs_.Stamp(Path("missing.txt")));
+
+    ASSERT_EQ(fs_.DeleteTextFiles(oldest), 0u);
+    EXPECT_EQ(fs_.RemoveFolder(oldest), 0u);
+    EXPECT_EQ(fs_.ReadFile(newer + "\\表.txt").bytes, "thread list");
+    EXPECT_EQ(fs_.LastWriteTime(newer + "\\表.txt"), 0x5C6428C4);
+}
+
+TEST_F(Win32FileSystemTest, EraseFileDeletesAReadOnlyFileToo) {
+    const std::string file = Path("copy.txt");
+    Write(file, "x");
+    ASSERT_TRUE(SetFileAttributesW(ToWide(file).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(fs_.EraseFile(file), 0u);
+    EXPECT_FALSE(fs_.FileExists(file));
+    EXPECT_NE(fs_.EraseFile(file), 0u);
+}
+
 } // namespace
 } // namespace stashkit
