@@ -146,7 +146,23 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     figures.megabytes = loop.megabytes;
     figures.backupMs = run.Backup();
     figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
+    const std::wstring store = c.programFolder + L"\\backup\\";
+    figures.generationMb = bench::MegabytesOnDisk({store + L"001"});
+
+    // A user who reads a few dozen boards between two backups.
+    constexpr std::size_t kEveryTwentieth = 20;
+    for (std::size_t pass = 0; pass < 3; ++pass) {
+        figures.touchedEach = bench::TouchThreadLists(paths, pass, kEveryTwentieth);
+        figures.partlyChangedMs.push_back(run.Backup());
+    }
+    figures.storeMb = bench::MegabytesOnDisk({store + L"001", store + L"002", store + L"003"});
+    bench::TouchThreadLists(paths, 0, 1);
+    figures.allChangedMs = run.Backup();
     figures.closedCleanly = run.Close();
+
+    const std::wstring linkFolder = c.copyFolder + L"-links";
+    CreateFolder(linkFolder);
+    figures.linkLoopMs = bench::LinkThreadLists(paths, linkFolder).milliseconds;
     return figures;
 }
 

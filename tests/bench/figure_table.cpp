@@ -95,10 +95,23 @@ void PrintBackupTable(const BackupFigures& f) {
     row("boards in catalogue", std::to_string(f.boards));
     row("thread lists (MB)", Fixed(f.megabytes, 1));
     row("files in backup\\001 afterwards", std::to_string(f.copiesMade));
-    row("backup: click to its message (ms)", Fixed(f.backupMs, 1));
     row("bare CopyFileW loop (ms)", Fixed(f.copyLoopMs, 1));
     row("files the bare loop copied", std::to_string(f.loopCopies));
-    row("backup / bare loop", Ratio(f.backupMs, f.copyLoopMs));
+    row("bare CreateHardLinkW loop (ms)", Fixed(f.linkLoopMs, 1));
+    row("link loop / copy loop", Ratio(f.linkLoopMs, f.copyLoopMs));
+    row("first backup, empty store (ms)", Fixed(f.backupMs, 1));
+    row("first backup / copy loop", Ratio(f.backupMs, f.copyLoopMs));
+    for (std::size_t i = 0; i < f.partlyChangedMs.size(); ++i) {
+        const std::string run = "backup " + std::to_string(i + 2) + ", " +
+                                std::to_string(f.touchedEach) + " lists changed";
+        row(run + " (ms)", Fixed(f.partlyChangedMs[i], 1));
+        row(run + " / copy loop", Ratio(f.partlyChangedMs[i], f.copyLoopMs));
+    }
+    row("backup, every list changed (ms)", Fixed(f.allChangedMs, 1));
+    row("every list changed / copy loop", Ratio(f.allChangedMs, f.copyLoopMs));
+    row("one generation on disk (MB)", Fixed(f.generationMb, 1));
+    row("store on disk after those runs (MB)", Fixed(f.storeMb, 1));
+    row("store / one generation", Ratio(f.storeMb, f.generationMb));
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
 }
 

@@ -29,9 +29,17 @@ struct BackupFigures {
     std::size_t boards = 0;     // thread-list paths in the catalogue
     double megabytes = 0.0;     // of those thread lists
     std::size_t copiesMade = 0; // files in backup\001 afterwards
-    double backupMs = 0.0;      // one run each
+    double backupMs = 0.0;      // the first run, into an empty store: every list is new
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
+    double linkLoopMs = 0.0; // a bare CreateHardLinkW loop over the same lists
+    // Three runs after the first, each after 5 % of the lists changed; then one after every
+    // list changed.
+    std::size_t touchedEach = 0;
+    std::vector<double> partlyChangedMs;
+    double allChangedMs = 0.0;
+    double generationMb = 0.0; // backup\001 after the first run
+    double storeMb = 0.0;      // 001 to 003 after the three partly changed runs, links once
     bool closedCleanly = true;
 };
 

@@ -6,6 +6,9 @@
 #include "platform/win32/win32_file_system.hpp"
 #include "tests/bench/stopwatch.hpp"
 
+#include <set>
+#include <utility>
+
 namespace bench {
 
 std::vector<std::wstring> ThreadListPathsOf(const std::wstring& quillby) {
@@ -68,6 +71,74 @@ CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::ws
     }
     result.megabytes = static_cast<double>(bytes) / (1024.0 * 1024.0);
     return result;
+}
+
+CopyResult LinkThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target) {
+    std::vector<std::wstring> links;
+    links.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        links.push_back(target + L"\\" + std::to_wstring(i) + L".txt");
+    }
+    CopyResult result;
+    const Stopwatch watch;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (CreateHardLinkW(links[i].c_str(), paths[i].c_str(), nullptr)) {
+            ++result.copied;
+        }
+    }
+    result.milliseconds = watch.Milliseconds();
+    return result;
+}
+
+std::size_t TouchThreadLists(const std::vector<std::wstring>& paths, std::size_t first,
+                             std::size_t every) {
+    std::size_t touched = 0;
+    for (std::size_t i = first; i < paths.size(); i += every) {
+        HANDLE file = CreateFileW(paths[i].c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        static const char kLine[] = "1700000001.dat<>new thread (1)\r\n";
+        DWORD written = 0;
+        if (WriteFile(file, kLine, sizeof kLine - 1, &written, nullptr)) {
+            ++touched;
+        }
+        CloseHandle(file);
+    }
+    return touched;
+}
+
+double MegabytesOnDisk(const std::vector<std::wstring>& folders) {
+    std::set<std::pair<DWORD, ULONGLONG>> seen; // volume and file index
+    ULONGLONG bytes = 0;
+    for (const std::wstring& folder : folders) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                continue;
+            }
+            const std::wstring path = folder + L"\\" + found.cFileName;
+            HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info) &&
+                seen.insert({info.dwVolumeSerialNumber,
+                             (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow})
+                    .second) {
+                bytes += (ULONGLONG{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+            }
+            if (file != INVALID_HANDLE_VALUE) {
+                CloseHandle(file);
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace bench

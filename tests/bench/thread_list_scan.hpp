@@ -30,4 +30,16 @@ struct CopyResult {
 // its own: the floor under a backup run.
 CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target);
 
+// One CreateHardLinkW for each path into the existing, empty folder `target`: the floor under
+// a backup run whose lists are all unchanged.
+CopyResult LinkThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target);
+
+// Appends a line to every `every`-th thread list, starting at `first`, so that its size and
+// time change as when Quillby reads the board again. The number of lists changed.
+std::size_t TouchThreadLists(const std::vector<std::wstring>& paths, std::size_t first,
+                             std::size_t every);
+
+// The bytes the files of `folders` take, a file with several names counted once.
+double MegabytesOnDisk(const std::vector<std::wstring>& folders);
+
 } // namespace bench
