@@ -137,10 +137,13 @@ protected:
     }
     std::string IniNow() const { return folder_.ReadIni().value_or("(no file)"); }
 
-    void WriteThreadLists(const std::string& run) const {
+    // `laterBy` seconds after the board's usual time: a list whose size and time stayed the
+    // same counts as unchanged and is not copied again.
+    void WriteThreadLists(const std::string& run, WORD laterBy = 0) const {
         for (const Board& board : kBoards) {
-            WriteDatedFile(ThreadList(quillby_, board.folderBelowLog), board.listTime,
-                           Bytes(board, run));
+            SYSTEMTIME time = board.listTime;
+            time.wSecond = static_cast<WORD>(time.wSecond + laterBy);
+            WriteDatedFile(ThreadList(quillby_, board.folderBelowLog), time, Bytes(board, run));
         }
     }
 
@@ -263,7 +266,7 @@ TEST_F(E2eHostLink, AfterANormalEndBacksUpStartsQuillbyAndAsksBeforeClosing) {
     }
 
     // Yes: the window closes by itself and writes the settings.
-    WriteThreadLists("run 2");
+    WriteThreadLists("run 2", 10);
     WriteIniToBeRewritten(values);
     auto stashkit = StartStashkit();
     const auto question = WaitForMessageBox(stashkit.Id(), std::nullopt, kActionWait);
