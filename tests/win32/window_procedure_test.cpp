@@ -16,6 +16,18 @@ constexpr UINT kFail = WM_APP;
 constexpr UINT kAnswer = WM_APP + 1;
 constexpr LRESULT kAnswered = 42;
 
+// What both handlers below do: kFail throws `failure`, kAnswer answers, the rest goes on.
+template <class Otherwise>
+LRESULT FailOrAnswer(UINT message, const char* failure, Otherwise otherwise) {
+    if (message == kFail) {
+        throw AppError(failure);
+    }
+    if (message == kAnswer) {
+        return kAnswered;
+    }
+    return otherwise();
+}
+
 // A window and a subclassed control whose handlers throw on kFail and answer kAnswer.
 class ThrowingWindow : public BaseWindow<ThrowingWindow> {
 public:
@@ -34,13 +46,8 @@ public:
 private:
     friend class BaseWindow<ThrowingWindow>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == kFail) {
-            throw AppError("窓の処理に失敗");
-        }
-        if (message == kAnswer) {
-            return kAnswered;
-        }
-        return DefWindowProcW(window_, message, wParam, lParam);
+        return FailOrAnswer(message, "窓の処理に失敗",
+                            [&] { return DefWindowProcW(window_, message, wParam, lParam); });
     }
 };
 
@@ -55,13 +62,8 @@ public:
 private:
     friend class BaseSubclass<ThrowingControl>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == kFail) {
-            throw AppError("部品の処理に失敗");
-        }
-        if (message == kAnswer) {
-            return kAnswered;
-        }
-        return DefaultProc(message, wParam, lParam);
+        return FailOrAnswer(message, "部品の処理に失敗",
+                            [&] { return DefaultProc(message, wParam, lParam); });
     }
 };
 
