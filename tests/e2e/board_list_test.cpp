@@ -242,6 +242,29 @@ TEST_F(E2eBoardList, SortForRestoreKeepsRecentBoardsNewestFirstUnticked) {
                               L"board-list-sorted-for-restore.bmp");
 }
 
+TEST_F(E2eBoardList, TheSortForRestoreShowsTheFirstRowsWhereAReloadKeepsTheScrollPlace) {
+    constexpr int kBoards = 40; // several pages of the list
+    std::vector<std::string> lines;
+    for (int i = 0; i < kBoards; ++i) {
+        const std::string folder = "board" + std::to_string(i);
+        lines.push_back(Line2ch(folder, "many.example.net", folder));
+        WriteDatedFile(ThreadList(quillby_, "many.example.net\\" + folder),
+                       LocalTime(2024, 5, 1, 9, static_cast<WORD>(i)));
+    }
+    WriteCatalogue(quillby_, "2ch", lines);
+    WriteCatalogue(quillby_, "machi", {});
+    ASSERT_NO_FATAL_FAILURE(Start(kBoards));
+    list_->ScrollTo(kBoards - 1);
+    const int scrolled = list_->TopRow();
+    ASSERT_GT(scrolled, 0);
+
+    Run(IDM_F_GETBD);
+    EXPECT_EQ(scrolled, list_->TopRow()) << "a reload keeps the place the user scrolled to";
+    Run(IDM_F_SORTFORRESTORE);
+    EXPECT_EQ(0, list_->TopRow()) << "the newest boards come into view";
+    EXPECT_EQ(SjisToUtf8("board39"), SjisToUtf8(list_->Cell(0, 0)));
+}
+
 TEST_F(E2eBoardList, AllBoardViewListsEveryBoardAndHoldsTheSortBackUntilAReload) {
     DateThreadListsFixed();
     ASSERT_NO_FATAL_FAILURE(Start(4));

@@ -61,9 +61,8 @@ TEST_F(E2eFirstStart, OkCreatesTheBackupStoreAndWritesTheChosenPaths) {
         ADD_FAILURE() << "unexpected message: " << SjisToUtf8(text);
     }
     EXPECT_SJIS_EQ(kMainCaption, TextOf(main));
-    for (const wchar_t* generation : {L"001", L"002", L"003"}) {
-        EXPECT_TRUE(fs::is_directory(folder_.BackupStore() / generation))
-            << "backup\\" << generation;
+    for (int generation = 1; generation <= 3; ++generation) {
+        EXPECT_TRUE(fs::is_directory(folder_.Generation(generation))) << generation;
     }
     EXPECT_SJIS_EQ(IniText(Ini()), folder_.ReadIni().value_or("(no file)"));
 

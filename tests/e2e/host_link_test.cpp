@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,7 @@ protected:
 
     // What backup\00<generation> holds, in the form CopiesOf() gives.
     std::vector<std::string> Generation(int generation) const {
-        const fs::path folder = folder_.BackupStore() / ToWide("00" + std::to_string(generation));
+        const fs::path folder = folder_.Generation(generation);
         if (!fs::is_directory(folder)) {
             return {"(no folder)"};
         }
@@ -170,7 +171,12 @@ protected:
         if (!fs::exists(log)) {
             return lines;
         }
-        const std::string text = ReadBytes(log);
+        std::string text;
+        try {
+            text = ReadBytes(log);
+        } catch (const std::runtime_error&) {
+            return lines; // the stand-in holds the file while it writes; nothing is recorded yet
+        }
         std::size_t start = 0;
         for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
              start = end + 2) {

@@ -54,6 +54,10 @@ public:
     std::filesystem::path Stashoff() const { return path_ / L"Stashoff.exe"; }
     std::filesystem::path IniPath() const { return path_ / L"Stashkit.ini"; }
     std::filesystem::path BackupStore() const { return path_ / L"backup"; }
+    // backup\001 (newest) to backup\003.
+    std::filesystem::path Generation(int generation) const {
+        return BackupStore() / (L"00" + std::to_wstring(generation));
+    }
 
     void AddStashkit() const;
     void AddStashoff() const;

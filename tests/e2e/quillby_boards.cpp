@@ -143,7 +143,7 @@ fs::path InfoFile(const QuillbyFolder& quillby, const std::string& folderBelowLo
 }
 
 fs::path BackupCopy(const ProgramFolder& program, int generation, const std::string& fileName) {
-    return program.BackupStore() / ToWide("00" + std::to_string(generation)) / ToWide(fileName);
+    return program.Generation(generation) / ToWide(fileName);
 }
 
 } // namespace e2e

@@ -26,6 +26,14 @@ int RemoteListView::Count() const {
     return static_cast<int>(AskWindow(list_, LVM_GETITEMCOUNT, 0, 0));
 }
 
+int RemoteListView::TopRow() const {
+    return static_cast<int>(AskWindow(list_, LVM_GETTOPINDEX, 0, 0));
+}
+
+void RemoteListView::ScrollTo(int row) const {
+    AskWindow(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
+
 std::string RemoteListView::Cell(int row, int column) const {
     LVITEMW item{};
     item.iSubItem = column;

@@ -21,6 +21,9 @@ public:
     std::string Cell(int row, int column) const;
     // Shift-JIS caption of a column header.
     std::string ColumnCaption(int column) const;
+    // The row shown at the top, and scrolling the list until `row` is in view.
+    int TopRow() const;
+    void ScrollTo(int row) const;
     bool Checked(int row) const;
     bool Selected(int row) const;
 
