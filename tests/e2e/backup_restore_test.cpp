@@ -156,7 +156,7 @@ protected:
 
     // What backup\00<generation> holds, in the form Copies() gives.
     std::vector<std::string> Generation(int generation) const {
-        const fs::path folder = folder_.BackupStore() / ToWide("00" + std::to_string(generation));
+        const fs::path folder = folder_.Generation(generation);
         if (!fs::is_directory(folder)) {
             return {"(no folder)"};
         }
