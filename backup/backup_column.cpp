@@ -8,12 +8,13 @@ namespace stashkit {
 
 void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
                       const std::string& generationPath) {
+    const DisplayTextWriter displayText(formats);
     for (BoardRow& row : rows) {
         const std::optional<std::string> name = BackupFileName(row);
         const PackedTime packed =
             name ? files.LastWriteTime(JoinPath(generationPath, *name)) : kNoFile;
         const std::optional<DateTime> time = UnpackTime(packed);
-        row.BackupTime = time ? DisplayText(formats, *time) : kNotFound;
+        row.BackupTime = time ? displayText(*time) : kNotFound;
     }
 }
 

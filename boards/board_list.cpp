@@ -100,6 +100,7 @@ void SortNewestFirst(BoardRows& rows) {
 }
 
 void ShowTimesAsText(BoardRows& rows, DateFormats& formats) {
+    const DisplayTextWriter displayText(formats);
     for (BoardRow& row : rows) {
         const PackedTime packed = ParseListTime(row.ListTime);
         if (packed == kNoFile) {
@@ -111,7 +112,7 @@ void ShowTimesAsText(BoardRows& rows, DateFormats& formats) {
         if (!time) {
             throw AppError("日付に変換できない値が渡されました");
         }
-        row.ListTime = DisplayText(formats, *time);
+        row.ListTime = displayText(*time);
     }
 }
 

@@ -31,10 +31,31 @@ template <typename Format> std::string Formatted(Format format) {
     return ToSjis(buffer);
 }
 
-// One of the locale's settings as text; empty when the locale does not tell it.
+// One of the locale's settings as UTF-16; empty when the locale does not tell it.
+std::wstring LocaleWide(LCID locale, LCTYPE item) {
+    const int needed = GetLocaleInfoW(locale, item, nullptr, 0);
+    if (needed <= 0) {
+        return {};
+    }
+    std::wstring buffer(static_cast<std::size_t>(needed), L'\0');
+    const int written = GetLocaleInfoW(locale, item, buffer.data(), needed);
+    buffer.resize(written > 0 ? static_cast<std::size_t>(written - 1) : 0);
+    return buffer;
+}
+
 std::string LocaleText(LCID locale, LCTYPE item) {
-    return Formatted(
-        [&](LPWSTR buffer, int size) { return GetLocaleInfoW(locale, item, buffer, size); });
+    return ToSjis(LocaleWide(locale, item));
+}
+
+// A setting that Shift-JIS holds without loss, so that it puts the same bytes into a text as
+// the system's own formatting converted afterwards.
+std::optional<std::string> ExactLocaleText(LCID locale, LCTYPE item) {
+    const std::wstring wide = LocaleWide(locale, item);
+    std::string sjis = ToSjis(wide);
+    if (ToWide(sjis) != wide) {
+        return std::nullopt;
+    }
+    return sjis;
 }
 
 } // namespace
@@ -80,6 +101,22 @@ std::string Win32DateFormats::MorningMarker() {
 
 std::string Win32DateFormats::AfternoonMarker() {
     return LocaleText(locale_, LOCALE_S2359);
+}
+
+std::optional<DisplayPictures> Win32DateFormats::Pictures() {
+    // Other calendars count their years (and may name their eras) differently.
+    if (LocaleWide(locale_, LOCALE_ICALENDARTYPE) != L"1") {
+        return std::nullopt;
+    }
+    const std::optional<std::string> shortDate = ExactLocaleText(locale_, LOCALE_SSHORTDATE);
+    const std::optional<std::string> longTime = ExactLocaleText(locale_, LOCALE_STIMEFORMAT);
+    const std::optional<std::string> morning = ExactLocaleText(locale_, LOCALE_S1159);
+    const std::optional<std::string> afternoon = ExactLocaleText(locale_, LOCALE_S2359);
+    if (!shortDate || shortDate->empty() || !longTime || longTime->empty() || !morning ||
+        !afternoon) {
+        return std::nullopt;
+    }
+    return DisplayPictures{*shortDate, *longTime, *morning, *afternoon};
 }
 
 } // namespace stashkit
