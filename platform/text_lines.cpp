@@ -8,7 +8,11 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        // A plain loop: find_first_of looks each byte up in its set with a library call.
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+            ++end;
+        }
         lines.push_back(text.substr(0, end));
         std::size_t next = end + 1;
         if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') {
