@@ -48,11 +48,10 @@ std::string CataloguePath(const std::string& hostExePath, const char* kind) {
 }
 
 // Most lines are cut without a copy; only the fields a row takes are decoded.
-void AppendPassRows(const std::vector<std::string_view>& lines, const BoardFilePass& pass,
-                    BoardRows& rows) {
+void AppendPassRows(std::string_view bytes, const BoardFilePass& pass, BoardRows& rows) {
     std::vector<std::string_view> fields;
     std::string widened;
-    for (std::string_view line : lines) {
+    ForEachTextLine(bytes, [&](std::string_view line) {
         if (line.find('+') != std::string_view::npos) {
             widened = FullWidthPlus(line);
             line = widened;
@@ -61,7 +60,7 @@ void AppendPassRows(const std::vector<std::string_view>& lines, const BoardFileP
         if (fields.size() == static_cast<std::size_t>(pass.fieldCount)) {
             rows.push_back(MakeRow(fields, pass));
         }
-    }
+    });
 }
 
 } // namespace
@@ -73,18 +72,17 @@ void ReadBoardFile(FileSystem& files, const std::string& hostExePath, const Boar
     if (read.status != ReadResult::Status::Ok) {
         throw CannotOpenError(path);
     }
-    AppendPassRows(TextLines(read.bytes), pass, rows);
+    AppendPassRows(read.bytes, pass, rows);
 }
 
 void ReadAllBoardFiles(FileSystem& files, const std::string& hostExePath, BoardRows& rows) {
-    // Each catalogue is read and cut into lines once, however many passes walk it, and the
-    // rows get their room at once: growing step by step would move thousands of rows and, for
-    // a moment, hold them twice.
+    // Each catalogue is read once, however many passes walk it, and is let go after its last
+    // pass; the rows get their room at once: growing step by step would move thousands of
+    // rows and, for a moment, hold them twice.
     struct Catalogue {
         const char* kind;
         std::string path;
         ReadResult read;
-        std::vector<std::string_view> lines;
     };
     std::vector<Catalogue> catalogues;
     std::size_t lineCount = 0;
@@ -103,19 +101,24 @@ void ReadAllBoardFiles(FileSystem& files, const std::string& hostExePath, BoardR
             // Its passes report it; the passes before them still add their rows.
             break;
         }
-        catalogue.lines = TextLines(catalogue.read.bytes);
-        lineCount += catalogue.lines.size();
+        ForEachTextLine(catalogue.read.bytes, [&](std::string_view) { ++lineCount; });
     }
     // A line gives a row in at most one pass of its catalogue.
     rows.reserve(rows.size() + lineCount);
-    for (const BoardFilePass& pass : kReadingPlan) {
+    for (auto pass = kReadingPlan.begin(); pass != kReadingPlan.end(); ++pass) {
         const auto catalogue =
             std::find_if(catalogues.begin(), catalogues.end(),
-                         [&](const auto& c) { return std::string_view(c.kind) == pass.kind; });
+                         [&](const auto& c) { return std::string_view(c.kind) == pass->kind; });
         if (catalogue == catalogues.end() || catalogue->read.status != ReadResult::Status::Ok) {
-            throw CannotOpenError(CataloguePath(hostExePath, pass.kind));
+            throw CannotOpenError(CataloguePath(hostExePath, pass->kind));
         }
-        AppendPassRows(catalogue->lines, pass, rows);
+        AppendPassRows(catalogue->read.bytes, *pass, rows);
+        const bool walkedAgain = std::any_of(pass + 1, kReadingPlan.end(), [&](const auto& later) {
+            return std::string_view(later.kind) == pass->kind;
+        });
+        if (!walkedAgain) {
+            std::string().swap(catalogue->read.bytes);
+        }
     }
 }
 

@@ -1,25 +1,10 @@
 #include "platform/text_lines.hpp"
 
-#include <algorithm>
-
 namespace stashkit {
 
 std::vector<std::string_view> TextLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        // A plain loop: find_first_of looks each byte up in its set with a library call.
-        std::size_t end = 0;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
-        lines.push_back(text.substr(0, end));
-        std::size_t next = end + 1;
-        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') {
-            ++next;
-        }
-        text.remove_prefix(std::min(next, text.size()));
-    }
+    ForEachTextLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
