@@ -5,7 +5,6 @@
 #include "platform/win32/win32_api.hpp"
 
 namespace stashkit {
-namespace {
 
 SYSTEMTIME ToSystemTime(const DateTime& value) {
     SYSTEMTIME time{};
@@ -18,9 +17,11 @@ SYSTEMTIME ToSystemTime(const DateTime& value) {
     return time;
 }
 
+namespace {
+
 // The format functions report the length they need, the terminating NUL included, when
 // given no buffer; 0 means the value or the locale's form was refused.
-template <typename Format> std::string Formatted(Format format) {
+template <typename Format> std::wstring FormattedWide(Format format) {
     const int needed = format(nullptr, 0);
     if (needed <= 0) {
         return {};
@@ -28,19 +29,17 @@ template <typename Format> std::string Formatted(Format format) {
     std::wstring buffer(static_cast<std::size_t>(needed), L'\0');
     const int written = format(buffer.data(), needed);
     buffer.resize(written > 0 ? static_cast<std::size_t>(written - 1) : 0);
-    return ToSjis(buffer);
+    return buffer;
+}
+
+template <typename Format> std::string Formatted(Format format) {
+    return ToSjis(FormattedWide(format));
 }
 
 // One of the locale's settings as UTF-16; empty when the locale does not tell it.
 std::wstring LocaleWide(LCID locale, LCTYPE item) {
-    const int needed = GetLocaleInfoW(locale, item, nullptr, 0);
-    if (needed <= 0) {
-        return {};
-    }
-    std::wstring buffer(static_cast<std::size_t>(needed), L'\0');
-    const int written = GetLocaleInfoW(locale, item, buffer.data(), needed);
-    buffer.resize(written > 0 ? static_cast<std::size_t>(written - 1) : 0);
-    return buffer;
+    return FormattedWide(
+        [&](LPWSTR buffer, int size) { return GetLocaleInfoW(locale, item, buffer, size); });
 }
 
 std::string LocaleText(LCID locale, LCTYPE item) {

@@ -65,19 +65,8 @@ const DateTime kValues[] = {
     {2026, 11, 30, 13, 45, 20}, {2099, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58},
 };
 
-SYSTEMTIME SystemTimeOf(const DateTime& value) {
-    SYSTEMTIME time{};
-    time.wYear = static_cast<WORD>(value.Year);
-    time.wMonth = static_cast<WORD>(value.Month);
-    time.wDay = static_cast<WORD>(value.Day);
-    time.wHour = static_cast<WORD>(value.Hour);
-    time.wMinute = static_cast<WORD>(value.Minute);
-    time.wSecond = static_cast<WORD>(value.Second);
-    return time;
-}
-
 std::string SystemText(LCID locale, const wchar_t* picture, const DateTime& value, bool time) {
-    const SYSTEMTIME system = SystemTimeOf(value);
+    const SYSTEMTIME system = ToSystemTime(value);
     wchar_t text[128] = {};
     const int written = time ? GetTimeFormatW(locale, 0, &system, picture, text, 128)
                              : GetDateFormatW(locale, 0, &system, picture, text, 128);
