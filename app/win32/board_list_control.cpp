@@ -83,11 +83,14 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Eve
 
 void BoardListControl::Show(const BoardRows& rows) {
     rows_ = &rows;
-    // No WM_SETREDRAW around the changes: nothing paints before the event ends anyway, and
-    // switching redrawing back on makes the control measure and paint its scroll bars afresh,
-    // which costs more than a reload of ten thousand rows leaves for all its other steps.
-    // Ticking or refreshing cells must not throw the user back to the first row.
-    ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), LVSICF_NOSCROLL);
+    // No WM_SETREDRAW around the changes, and no new count when the number of rows stays:
+    // nothing paints before the event ends anyway, and either makes the control measure and
+    // paint its scroll bars afresh, which costs more than a reload of ten thousand rows
+    // leaves for all its other steps.
+    if (ListView_GetItemCount(list_) != static_cast<int>(rows.size())) {
+        // Ticking or refreshing cells must not throw the user back to the first row.
+        ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), LVSICF_NOSCROLL);
+    }
     // The selection follows its rows when they move or go.
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
