@@ -9,10 +9,11 @@ namespace stashkit {
 namespace {
 
 template <class TimeOf> void FillFrom(BoardRows& rows, DateFormats& formats, TimeOf timeOf) {
+    const DisplayTextWriter displayText(formats);
     for (BoardRow& row : rows) {
         const std::optional<std::string> name = BackupFileName(row);
         const std::optional<DateTime> time = UnpackTime(name ? timeOf(*name) : kNoFile);
-        row.BackupTime = time ? DisplayText(formats, *time) : kNotFound;
+        row.BackupTime = time ? displayText(*time) : kNotFound;
     }
 }
 

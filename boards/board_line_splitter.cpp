@@ -15,9 +15,11 @@ bool IsSeparator(char c) {
     return c == '\t' || c == '/';
 }
 
+} // namespace
+
 // One pass, left to right; decoded bytes are never looked at again, so "%2F" stays a "/" in the
 // field and "%2B" a "+". A "%" that starts no escape is kept: board names such as "100%" exist.
-std::string Decode(std::string_view field) {
+std::string DecodeBoardField(std::string_view field) {
     std::string text;
     text.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -39,10 +41,19 @@ std::string Decode(std::string_view field) {
     return text;
 }
 
-} // namespace
-
 std::vector<std::string> SplitBoardLine(std::string_view line) {
+    std::vector<std::string_view> raw;
+    SplitBoardLineRaw(line, raw);
     std::vector<std::string> fields;
+    fields.reserve(raw.size());
+    for (const std::string_view field : raw) {
+        fields.push_back(DecodeBoardField(field));
+    }
+    return fields;
+}
+
+void SplitBoardLineRaw(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     const std::size_t end = line.size();
     std::size_t i = 0;
     while (i < end) {
@@ -55,7 +66,7 @@ std::vector<std::string> SplitBoardLine(std::string_view line) {
             // starts the next field.
             const std::size_t close = std::min(line.find('"', i + 1), end);
             if (close > i + 1) {
-                fields.push_back(Decode(line.substr(i + 1, close - i - 1)));
+                fields.push_back(line.substr(i + 1, close - i - 1));
             }
             i = close + 1;
             continue;
@@ -72,10 +83,9 @@ std::vector<std::string> SplitBoardLine(std::string_view line) {
             i = std::min(close + 1, end);
             next = std::min(i + 1, end);
         }
-        fields.push_back(Decode(line.substr(start, i - start)));
+        fields.push_back(line.substr(start, i - start));
         i = next;
     }
-    return fields;
 }
 
 } // namespace stashkit

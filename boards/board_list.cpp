@@ -15,10 +15,21 @@ namespace {
 // 1980-01-01 00:00:00, the first time a packed date can hold.
 constexpr PackedTime kEpoch = 2162688;
 
-PackedTime ThreadListTime(const BoardRow& row, FileSystem& files, const std::string& logDir) {
-    const std::optional<std::string> path = ThreadListPath(row, logDir);
-    return path ? files.LastWriteTime(*path) : kNoFile;
-}
+// The times of the thread lists of many rows, one path buffer for them all.
+class ThreadListTimes {
+public:
+    ThreadListTimes(FileSystem& files, const std::string& logDir)
+        : files_(files), logDir_(logDir) {}
+
+    PackedTime operator()(const BoardRow& row) {
+        return WriteThreadListPath(row, logDir_, path_) ? files_.LastWriteTime(path_) : kNoFile;
+    }
+
+private:
+    FileSystem& files_;
+    const std::string& logDir_;
+    std::string path_;
+};
 
 PackedTime ParseListTime(const std::string& text) {
     PackedTime value = 0;
@@ -47,23 +58,23 @@ template <class Predicate> void EraseRows(BoardRows& rows, Predicate&& doomed) {
 
 void DropBoardsWithoutThreadList(BoardRows& rows, FileSystem& files,
                                  const std::string& hostLogDir) {
-    EraseRows(rows, [&](const BoardRow& row) {
-        const std::optional<std::string> path = ThreadListPath(row, hostLogDir);
-        // The same test as the reload's: a file whose time no packed date can hold counts
-        // as no thread list there, so it must here too.
-        return !path || files.LastWriteTime(*path) == kNoFile;
-    });
+    ThreadListTimes timeOf(files, hostLogDir);
+    // The same test as the reload's: a file whose time no packed date can hold counts as no
+    // thread list there, so it must here too.
+    EraseRows(rows, [&](const BoardRow& row) { return timeOf(row) == kNoFile; });
 }
 
 void ReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir) {
+    ThreadListTimes timeOf(files, hostLogDir);
     for (BoardRow& row : rows) {
-        row.ListTime = std::to_string(ThreadListTime(row, files, hostLogDir));
+        row.ListTime = std::to_string(timeOf(row));
     }
 }
 
 void DropAndReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir) {
+    ThreadListTimes timeOf(files, hostLogDir);
     EraseRows(rows, [&](BoardRow& row) {
-        const PackedTime time = ThreadListTime(row, files, hostLogDir);
+        const PackedTime time = timeOf(row);
         row.ListTime = std::to_string(time);
         return time == kNoFile;
     });
@@ -100,6 +111,7 @@ void SortNewestFirst(BoardRows& rows) {
 }
 
 void ShowTimesAsText(BoardRows& rows, DateFormats& formats) {
+    const DisplayTextWriter displayText(formats);
     for (BoardRow& row : rows) {
         const PackedTime packed = ParseListTime(row.ListTime);
         if (packed == kNoFile) {
@@ -111,7 +123,7 @@ void ShowTimesAsText(BoardRows& rows, DateFormats& formats) {
         if (!time) {
             throw AppError("日付に変換できない値が渡されました");
         }
-        row.ListTime = DisplayText(formats, *time);
+        row.ListTime = displayText(*time);
     }
 }
 

@@ -59,14 +59,27 @@ bool IsSafePathField(std::string_view field) {
 }
 
 std::optional<std::string> ThreadListPath(const BoardRow& row, const std::string& hostLogDir) {
-    if (!row.HasLocation) {
+    std::string path;
+    if (!WriteThreadListPath(row, hostLogDir, path)) {
         return std::nullopt;
     }
-    std::string path = hostLogDir;
-    if (!EndsWithChar(path, '\\')) {
+    return path;
+}
+
+bool WriteThreadListPath(const BoardRow& row, const std::string& hostLogDir, std::string& path) {
+    path.clear();
+    if (!row.HasLocation) {
+        return false;
+    }
+    path += hostLogDir;
+    if (!EndsWithChar(hostLogDir, '\\')) {
         path += '\\';
     }
-    return path + row.Server + '\\' + row.Folder + "\\subject.txt";
+    path += row.Server;
+    path += '\\';
+    path += row.Folder;
+    path += "\\subject.txt";
+    return true;
 }
 
 } // namespace stashkit

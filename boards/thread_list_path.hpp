@@ -20,4 +20,8 @@ bool IsSafePathField(std::string_view field);
 // one); nothing when the row has no location.
 std::optional<std::string> ThreadListPath(const BoardRow& row, const std::string& hostLogDir);
 
+// The same path written over `path`, so that a walk over thousands of rows reuses one buffer;
+// false, and `path` left empty, when the row has no location.
+bool WriteThreadListPath(const BoardRow& row, const std::string& hostLogDir, std::string& path);
+
 } // namespace stashkit

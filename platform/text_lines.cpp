@@ -1,21 +1,10 @@
 #include "platform/text_lines.hpp"
 
-#include <algorithm>
-
 namespace stashkit {
 
 std::vector<std::string_view> TextLines(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        lines.push_back(text.substr(0, end));
-        std::size_t next = end + 1;
-        if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') {
-            ++next;
-        }
-        text.remove_prefix(std::min(next, text.size()));
-    }
+    ForEachTextLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 

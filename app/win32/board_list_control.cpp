@@ -83,9 +83,14 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Eve
 
 void BoardListControl::Show(const BoardRows& rows) {
     rows_ = &rows;
-    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
-    // Ticking or refreshing cells must not throw the user back to the first row.
-    ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), LVSICF_NOSCROLL);
+    // No WM_SETREDRAW around the changes, and no new count when the number of rows stays:
+    // nothing paints before the event ends anyway, and either makes the control measure and
+    // paint its scroll bars afresh, which costs more than a reload of ten thousand rows
+    // leaves for all its other steps.
+    if (ListView_GetItemCount(list_) != static_cast<int>(rows.size())) {
+        // Ticking or refreshing cells must not throw the user back to the first row.
+        ListView_SetItemCountEx(list_, static_cast<int>(rows.size()), LVSICF_NOSCROLL);
+    }
     // The selection follows its rows when they move or go.
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
@@ -95,7 +100,6 @@ void BoardListControl::Show(const BoardRows& rows) {
             ListView_SetItemState(list_, static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
         }
     }
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list_, nullptr, TRUE);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/win32/win32_api.hpp"
 
 namespace stashkit {
-namespace {
 
 SYSTEMTIME ToSystemTime(const DateTime& value) {
     SYSTEMTIME time{};
@@ -18,9 +17,11 @@ SYSTEMTIME ToSystemTime(const DateTime& value) {
     return time;
 }
 
+namespace {
+
 // The format functions report the length they need, the terminating NUL included, when
 // given no buffer; 0 means the value or the locale's form was refused.
-template <typename Format> std::string Formatted(Format format) {
+template <typename Format> std::wstring FormattedWide(Format format) {
     const int needed = format(nullptr, 0);
     if (needed <= 0) {
         return {};
@@ -28,13 +29,32 @@ template <typename Format> std::string Formatted(Format format) {
     std::wstring buffer(static_cast<std::size_t>(needed), L'\0');
     const int written = format(buffer.data(), needed);
     buffer.resize(written > 0 ? static_cast<std::size_t>(written - 1) : 0);
-    return ToSjis(buffer);
+    return buffer;
 }
 
-// One of the locale's settings as text; empty when the locale does not tell it.
-std::string LocaleText(LCID locale, LCTYPE item) {
-    return Formatted(
+template <typename Format> std::string Formatted(Format format) {
+    return ToSjis(FormattedWide(format));
+}
+
+// One of the locale's settings as UTF-16; empty when the locale does not tell it.
+std::wstring LocaleWide(LCID locale, LCTYPE item) {
+    return FormattedWide(
         [&](LPWSTR buffer, int size) { return GetLocaleInfoW(locale, item, buffer, size); });
+}
+
+std::string LocaleText(LCID locale, LCTYPE item) {
+    return ToSjis(LocaleWide(locale, item));
+}
+
+// A setting that Shift-JIS holds without loss, so that it puts the same bytes into a text as
+// the system's own formatting converted afterwards.
+std::optional<std::string> ExactLocaleText(LCID locale, LCTYPE item) {
+    const std::wstring wide = LocaleWide(locale, item);
+    std::string sjis = ToSjis(wide);
+    if (ToWide(sjis) != wide) {
+        return std::nullopt;
+    }
+    return sjis;
 }
 
 } // namespace
@@ -80,6 +100,22 @@ std::string Win32DateFormats::MorningMarker() {
 
 std::string Win32DateFormats::AfternoonMarker() {
     return LocaleText(locale_, LOCALE_S2359);
+}
+
+std::optional<DisplayPictures> Win32DateFormats::Pictures() {
+    // Other calendars count their years (and may name their eras) differently.
+    if (LocaleWide(locale_, LOCALE_ICALENDARTYPE) != L"1") {
+        return std::nullopt;
+    }
+    const std::optional<std::string> shortDate = ExactLocaleText(locale_, LOCALE_SSHORTDATE);
+    const std::optional<std::string> longTime = ExactLocaleText(locale_, LOCALE_STIMEFORMAT);
+    const std::optional<std::string> morning = ExactLocaleText(locale_, LOCALE_S1159);
+    const std::optional<std::string> afternoon = ExactLocaleText(locale_, LOCALE_S2359);
+    if (!shortDate || shortDate->empty() || !longTime || longTime->empty() || !morning ||
+        !afternoon) {
+        return std::nullopt;
+    }
+    return DisplayPictures{*shortDate, *longTime, *morning, *afternoon};
 }
 
 } // namespace stashkit

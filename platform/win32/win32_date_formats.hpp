@@ -7,6 +7,9 @@
 
 namespace stashkit {
 
+// A date and time as the system's date and time functions take it.
+SYSTEMTIME ToSystemTime(const DateTime& value);
+
 class Win32DateFormats : public DateFormats {
 public:
     // The program uses the user's settings; a fixed locale lets tests see other forms.
@@ -19,6 +22,7 @@ public:
     DateOrder Order() override;
     std::string MorningMarker() override;
     std::string AfternoonMarker() override;
+    std::optional<DisplayPictures> Pictures() override;
 
 private:
     LCID locale_;

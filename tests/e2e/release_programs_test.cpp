@@ -75,10 +75,16 @@ TEST(E2eReleasePrograms, CarryTheVersionsOfTheirOneSourceAndAManifest) {
         std::string fileVersionText;
         std::string productVersionText;
     } programs[] = {
-        {StashkitExe(), {STASHKIT_FILE_VERSION}, {STASHKIT_PRODUCT_VERSION},
-         STASHKIT_FILE_VERSION_TEXT, STASHKIT_PRODUCT_VERSION_TEXT},
-        {StashoffExe(), {STASHOFF_FILE_VERSION}, {STASHOFF_PRODUCT_VERSION},
-         STASHOFF_FILE_VERSION_TEXT, STASHOFF_PRODUCT_VERSION_TEXT},
+        {StashkitExe(),
+         {STASHKIT_FILE_VERSION},
+         {STASHKIT_PRODUCT_VERSION},
+         STASHKIT_FILE_VERSION_TEXT,
+         STASHKIT_PRODUCT_VERSION_TEXT},
+        {StashoffExe(),
+         {STASHOFF_FILE_VERSION},
+         {STASHOFF_PRODUCT_VERSION},
+         STASHOFF_FILE_VERSION_TEXT,
+         STASHOFF_PRODUCT_VERSION_TEXT},
     };
     for (const auto& p : programs) {
         SCOPED_TRACE(ToSjis(p.program.wstring()));

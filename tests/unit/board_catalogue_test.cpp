@@ -108,6 +108,15 @@ TEST_F(BoardCatalogueTest, ShowsPlusAsFullWidthEverywhere) {
     EXPECT_EQ(ThreadListPath(rows[0], "D:\\log"), "D:\\log\\s＋1\\f＋\\subject.txt");
 }
 
+TEST_F(BoardCatalogueTest, APlusAfterAQuotedStretchLosesOnlyTheFirstByteOfItsFullWidthForm) {
+    // The plus is widened before the line is cut, so the byte the closing quote swallows is
+    // 0x81 and the next field begins with the rest of "＋", 0x7B.
+    ReadAll(Line(11, {{2, "n"}, {6, "x\"y\"+z"}}) + "\n");
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].Server, "\x7Bz");
+    EXPECT_EQ(rows[0].Folder, "f7");
+}
+
 TEST_F(BoardCatalogueTest, ASlashInANameSkipsTheLineUnlessEscapedOrQuoted) {
     ReadAll(Line(12, "a/b") + "\n" + Line(12, "a%2Fb") + "\n" + Line(12, "\"c/d\"") + "\n");
     EXPECT_EQ(Names(rows), (std::vector<std::string>{"a/b", "c/d"}));

@@ -1,7 +1,11 @@
 #include "platform/win32/win32_clock.hpp"
+#include "platform/win32/encoding.hpp"
 #include "platform/win32/win32_date_formats.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace stashkit {
 namespace {
@@ -47,6 +51,84 @@ TEST(Win32DateFormatsTest, ReadsSeparatorsAndOrderFromTheLocale) {
         EXPECT_EQ(formats.TimeSeparator(), c.time_separator);
         EXPECT_EQ(formats.Order(), c.order);
     }
+}
+
+const LCID kJapanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN), SORT_DEFAULT);
+const LCID kEnglish = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT);
+const LCID kGerman = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+
+// Midnight, the hours either side of noon, single- and double-digit fields, the first and last
+// years a file time can hold.
+const DateTime kValues[] = {
+    {1980, 1, 1, 0, 0, 0},      {1980, 1, 1, 0, 0, 2},      {2009, 12, 27, 9, 5, 8},
+    {2026, 2, 7, 11, 59, 58},   {2026, 2, 7, 12, 0, 0},     {2026, 10, 17, 12, 30, 4},
+    {2026, 11, 30, 13, 45, 20}, {2099, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58},
+};
+
+std::string SystemText(LCID locale, const wchar_t* picture, const DateTime& value, bool time) {
+    const SYSTEMTIME system = ToSystemTime(value);
+    wchar_t text[128] = {};
+    const int written = time ? GetTimeFormatW(locale, 0, &system, picture, text, 128)
+                             : GetDateFormatW(locale, 0, &system, picture, text, 128);
+    EXPECT_GT(written, 0);
+    return ToSjis(text);
+}
+
+// The program writes the user's pictures itself; each element it knows is held here against
+// the system's own text for the same picture.
+TEST(Win32DateFormatsTest, PicturesAppliedInTheProgramGiveTheSystemsTexts) {
+    const wchar_t* const datePictures[] = {
+        L"yyyy/MM/dd",   L"yy/MM/dd",           L"yyyy/M/d",     L"yy/M/d",
+        L"M/d/yyyy",     L"dd.MM.yyyy",         L"d.M.yy",       L"yyyy'年'M'月'd'日'",
+        L"yyyy年M月d日", L"'Date:' yyyy-MM-dd", L"ＥyyyyＭMＤd",
+    };
+    const wchar_t* const timePictures[] = {
+        L"H:mm:ss",           L"HH:mm:ss",    L"H:m:s",       L"h:mm:ss tt",
+        L"hh:mm:ss tt",       L"tt h:mm:ss",  L"tt hh:mm:ss", L"h:mm:ss t",
+        L"H'時'mm'分'ss'秒'", L"H時mm分ss秒", L"'at' HH.mm",
+    };
+    for (const LCID locale : {kJapanese, kEnglish, kGerman, LCID{LOCALE_USER_DEFAULT}}) {
+        SCOPED_TRACE(locale);
+        Win32DateFormats formats(locale);
+        for (const wchar_t* picture : datePictures) {
+            SCOPED_TRACE(ToSjis(picture));
+            const std::optional<DatePicture> compiled = DatePicture::OfDate(ToSjis(picture));
+            ASSERT_TRUE(compiled);
+            for (const DateTime& value : kValues) {
+                std::string text;
+                compiled->AppendTo(text, value);
+                EXPECT_EQ(text, SystemText(locale, picture, value, false));
+            }
+        }
+        for (const wchar_t* picture : timePictures) {
+            SCOPED_TRACE(ToSjis(picture));
+            const std::optional<DatePicture> compiled = DatePicture::OfTime(
+                ToSjis(picture), formats.MorningMarker(), formats.AfternoonMarker());
+            ASSERT_TRUE(compiled);
+            for (const DateTime& value : kValues) {
+                std::string text;
+                compiled->AppendTo(text, value);
+                EXPECT_EQ(text, SystemText(locale, picture, value, true));
+            }
+        }
+    }
+}
+
+TEST(Win32DateFormatsTest, DisplayTextsFromTheUsersPicturesEqualTheSystemsOwn) {
+    for (const LCID locale : {kJapanese, kEnglish, kGerman, LCID{LOCALE_USER_DEFAULT}}) {
+        SCOPED_TRACE(locale);
+        Win32DateFormats formats(locale);
+        ASSERT_TRUE(formats.Pictures());
+        const DisplayTextWriter displayText(formats);
+        for (const DateTime& value : kValues) {
+            EXPECT_EQ(displayText(value), DisplayText(formats, value));
+        }
+    }
+    Win32DateFormats user;
+    const std::optional<DisplayPictures> pictures = user.Pictures();
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->shortDate, "yyyy/MM/dd");
+    EXPECT_EQ(pictures->longTime, "H:mm:ss");
 }
 
 TEST(Win32ClockTest, TellsAValidLocalTime) {
