@@ -163,6 +163,7 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     const std::wstring linkFolder = c.copyFolder + L"-links";
     CreateFolder(linkFolder);
     figures.linkLoopMs = bench::LinkThreadLists(paths, linkFolder).milliseconds;
+    figures.shellDeleteMs = bench::DeleteTextFilesByShell(c.copyFolder);
     return figures;
 }
 

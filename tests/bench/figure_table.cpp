@@ -99,6 +99,8 @@ void PrintBackupTable(const BackupFigures& f) {
     row("files the bare loop copied", std::to_string(f.loopCopies));
     row("bare CreateHardLinkW loop (ms)", Fixed(f.linkLoopMs, 1));
     row("link loop / copy loop", Ratio(f.linkLoopMs, f.copyLoopMs));
+    row("bare shell deletion of those copies (ms)", Fixed(f.shellDeleteMs, 1));
+    row("shell deletion / copy loop", Ratio(f.shellDeleteMs, f.copyLoopMs));
     row("first backup, empty store (ms)", Fixed(f.backupMs, 1));
     row("first backup / copy loop", Ratio(f.backupMs, f.copyLoopMs));
     for (std::size_t i = 0; i < f.partlyChangedMs.size(); ++i) {

@@ -32,7 +32,8 @@ struct BackupFigures {
     double backupMs = 0.0;      // the first run, into an empty store: every list is new
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
-    double linkLoopMs = 0.0; // a bare CreateHardLinkW loop over the same lists
+    double linkLoopMs = 0.0;    // a bare CreateHardLinkW loop over the same lists
+    double shellDeleteMs = 0.0; // the shell deleting the copy loop's files, as a run does 003's
     // Three runs after the first, each after 5 % of the lists changed; then one after every
     // list changed.
     std::size_t touchedEach = 0;

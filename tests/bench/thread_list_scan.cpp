@@ -6,6 +6,8 @@
 #include "platform/win32/win32_file_system.hpp"
 #include "tests/bench/stopwatch.hpp"
 
+#include <shellapi.h>
+
 #include <set>
 #include <utility>
 
@@ -107,6 +109,18 @@ std::size_t TouchThreadLists(const std::vector<std::wstring>& paths, std::size_t
         CloseHandle(file);
     }
     return touched;
+}
+
+double DeleteTextFilesByShell(const std::wstring& folder) {
+    std::wstring pattern = folder + L"\\*.txt";
+    pattern.push_back(L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = pattern.c_str();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
+    const Stopwatch watch;
+    SHFileOperationW(&operation);
+    return watch.Milliseconds();
 }
 
 double MegabytesOnDisk(const std::vector<std::wstring>& folders) {

@@ -39,6 +39,10 @@ CopyResult LinkThreadLists(const std::vector<std::wstring>& paths, const std::ws
 std::size_t TouchThreadLists(const std::vector<std::wstring>& paths, std::size_t first,
                              std::size_t every);
 
+// Deletes "*.txt" in `folder` by the shell's file operation, as a backup deletes the oldest
+// generation; the milliseconds it took.
+double DeleteTextFilesByShell(const std::wstring& folder);
+
 // The bytes the files of `folders` take, a file with several names counted once.
 double MegabytesOnDisk(const std::vector<std::wstring>& folders);
 
