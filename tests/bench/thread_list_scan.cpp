@@ -50,20 +50,35 @@ ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths) {
     return result;
 }
 
-CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target) {
-    std::vector<std::wstring> copies;
-    copies.reserve(paths.size());
+namespace {
+
+// Times `make(source, name)` for each path, each to a name of its own in `target`; the names
+// are built before the clock starts.
+template <class Make>
+CopyResult IntoFolder(const std::vector<std::wstring>& paths, const std::wstring& target,
+                      std::vector<std::wstring>& names, Make make) {
+    names.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        copies.push_back(target + L"\\" + std::to_wstring(i) + L".txt");
+        names.push_back(target + L"\\" + std::to_wstring(i) + L".txt");
     }
     CopyResult result;
     const Stopwatch watch;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (CopyFileW(paths[i].c_str(), copies[i].c_str(), FALSE)) {
+        if (make(paths[i], names[i])) {
             ++result.copied;
         }
     }
     result.milliseconds = watch.Milliseconds();
+    return result;
+}
+
+} // namespace
+
+CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target) {
+    std::vector<std::wstring> copies;
+    CopyResult result = IntoFolder(paths, target, copies, [](const auto& from, const auto& to) {
+        return CopyFileW(from.c_str(), to.c_str(), FALSE) != FALSE;
+    });
     ULONGLONG bytes = 0;
     for (const std::wstring& copy : copies) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -77,19 +92,9 @@ CopyResult CopyThreadLists(const std::vector<std::wstring>& paths, const std::ws
 
 CopyResult LinkThreadLists(const std::vector<std::wstring>& paths, const std::wstring& target) {
     std::vector<std::wstring> links;
-    links.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        links.push_back(target + L"\\" + std::to_wstring(i) + L".txt");
-    }
-    CopyResult result;
-    const Stopwatch watch;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (CreateHardLinkW(links[i].c_str(), paths[i].c_str(), nullptr)) {
-            ++result.copied;
-        }
-    }
-    result.milliseconds = watch.Milliseconds();
-    return result;
+    return IntoFolder(paths, target, links, [](const auto& from, const auto& to) {
+        return CreateHardLinkW(to.c_str(), from.c_str(), nullptr) != FALSE;
+    });
 }
 
 std::size_t TouchThreadLists(const std::vector<std::wstring>& paths, std::size_t first,
