@@ -97,10 +97,6 @@ StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
     return StoreStep{};
 }
 
-bool IsTextFileName(const std::string& name) {
-    return name.size() > 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".txt");
-}
-
 } // namespace
 
 StoreStep RecoverStore(FileSystem& files, const std::string& storePath) {
@@ -125,7 +121,7 @@ StoreStep RecoverStore(FileSystem& files, const std::string& storePath) {
 StoreStep CheckOldestRemovable(FileSystem& files, const std::string& storePath) {
     const std::string oldest = GenerationFolder(storePath, 3);
     for (const FolderEntry& entry : files.ListFolder(oldest)) {
-        if (entry.isFolder || !IsTextFileName(entry.name)) {
+        if (entry.isFolder || !HasTextExtension(entry.name)) {
             return Failed(Outcome::NotEmpty, oldest);
         }
     }

@@ -129,6 +129,10 @@ std::string ToLowerAscii(std::string_view text) {
     return result;
 }
 
+bool HasTextExtension(std::string_view name) {
+    return name.size() > 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".txt");
+}
+
 std::string FoldNameCase(std::string_view name) {
     // Upper-case ranges of the double-byte letters and how far below their lower case lies.
     struct Range {

@@ -41,6 +41,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Lower-cases ASCII letters, leaving double-byte characters untouched.
 std::string ToLowerAscii(std::string_view text);
+// True when `name` ends in ".txt" in any letter case: what the shell's "*.txt" takes.
+bool HasTextExtension(std::string_view name);
 // A file name's text as Windows compares names: ASCII letters and the full-width Latin, Greek
 // and Cyrillic letters of code page 932 in one case, so that two names that open the same file
 // give the same text.

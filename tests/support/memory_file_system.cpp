@@ -18,9 +18,6 @@ bool IsDirectlyIn(const std::string& path, const std::string& prefix) {
            path.find('\\', prefix.size()) == std::string::npos;
 }
 
-bool IsTextFileName(const std::string& name) {
-    return name.size() > 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".txt");
-}
 } // namespace
 
 bool MemoryFileSystem::Step(const std::string& tornPath) {
@@ -255,7 +252,6 @@ SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std
         files_.erase(temporary);
         return error;
     }
-    --writes_[temporary];
     if (Step()) {
         files_.erase(temporary);
         return kAccessDenied;
@@ -272,7 +268,7 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
     }
     const std::string prefix = folder + "\\";
     for (auto it = files_.begin(); it != files_.end();) {
-        if (IsDirectlyIn(it->first, prefix) && IsTextFileName(it->first.substr(prefix.size()))) {
+        if (IsDirectlyIn(it->first, prefix) && HasTextExtension(it->first.substr(prefix.size()))) {
             if (Step()) {
                 return kAccessDenied; // what the shell deleted so far stays deleted
             }
