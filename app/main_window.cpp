@@ -104,6 +104,7 @@ void MainWindow::LoadSettings() {
 
 void MainWindow::FormShow() {
     Guarded([this] {
+        RecoverStoreAtStart();
         LoadBoardCatalogue();
         DropBoardsWithoutThreadList(); // counts the rows that are left
         view_.SetTimerEnabled(true);

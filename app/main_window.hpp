@@ -93,6 +93,8 @@ private:
     void RestoreCommand();
     bool RunBackup();
     bool RunRestore();
+    // Finishes or throws away what an interrupted run left, before any generation is read.
+    void RecoverStoreAtStart();
     std::set<std::string> SharedNamesOfCatalogue();
 
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.

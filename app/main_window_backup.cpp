@@ -9,29 +9,13 @@
 #include "backup/backup_column.hpp"
 #include "backup/backup_run.hpp"
 #include "backup/restore_run.hpp"
+#include "backup/store_hold.hpp"
 #include "backup/run_messages.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
 
 namespace stashkit {
-
-namespace {
-
-std::string RefusalMessage(const StoreStep& step) {
-    switch (step.outcome) {
-    case StoreStep::Outcome::CannotDeleteTextFiles:
-        return kCannotDeleteTextFiles;
-    case StoreStep::Outcome::NotEmpty:
-        return NotEmptyMessage(step.folder);
-    case StoreStep::Outcome::CannotPrepare:
-    case StoreStep::Outcome::Done:
-        break;
-    }
-    return PreparationFailureMessage(step.folder);
-}
-
-} // namespace
 
 std::set<std::string> MainWindow::SharedNamesOfCatalogue() {
     // The list may show fewer boards than the catalogue holds (the age filter), and a board it
@@ -42,7 +26,7 @@ std::set<std::string> MainWindow::SharedNamesOfCatalogue() {
     } catch (const AppError&) {
         // The rows read so far and the listed ones are all that can be compared.
     }
-    return SharedBackupNames(boards);
+    return SharedBackupNames(files_, boards);
 }
 
 void MainWindow::BackupCommand() {
@@ -54,6 +38,18 @@ void MainWindow::BackupCommand() {
 void MainWindow::RestoreCommand() {
     if (RunRestore() && settings_.Report >= ReportLevel::ReportRstOnly) {
         ShowPlainMessage(boxes_, kRestoreDone);
+    }
+}
+
+void MainWindow::RecoverStoreAtStart() {
+    const std::string store = BackupStorePath(process_.ExePath());
+    if (!files_.FolderExists(store)) {
+        return;
+    }
+    // Another Stashkit at work on the store settles it itself.
+    const StoreHold hold = HoldStore(files_, store);
+    if (!hold.Busy() && hold.recovery.Failed()) {
+        ShowPlainMessage(boxes_, RefusalMessage(hold.recovery));
     }
 }
 
@@ -72,6 +68,10 @@ bool MainWindow::RunBackup() {
     }
     const std::string store = BackupStorePath(process_.ExePath());
     const BackupRunResult result = BackUpThreadLists(files_, rows_, settings_.HostLogDir, store);
+    if (result.outcome == BackupRunResult::Outcome::Busy) {
+        ShowPlainMessage(run, kStoreBusy);
+        return false;
+    }
     if (result.outcome == BackupRunResult::Outcome::Refused) {
         ShowPlainMessage(run, RefusalMessage(result.step));
         return false;
@@ -79,21 +79,18 @@ bool MainWindow::RunBackup() {
     if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
         // The run knows what it wrote; under Wine each file looked up again costs a scan of
         // its folder.
-        FillBackupColumn(rows_.Change(), dateFormats_, result.newestTimes);
+        FillBackupColumn(rows_.Change(), files_, dateFormats_, result.newestTimes);
         view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
     } else {
         RefreshBackupColumn();
     }
     ShowRowsNow();
-    const int total = static_cast<int>(rows_.size());
-    if (result.outcome == BackupRunResult::Outcome::LeftAsWas) {
-        ShowPlainMessage(run, BackupReportLeftAsWas(result.errors, total));
-        return false;
-    }
-    if (result.errors == 0) {
+    const bool leftAsWas = result.outcome == BackupRunResult::Outcome::LeftAsWas;
+    if (result.errors == 0 && !leftAsWas) {
         return true;
     }
-    ShowPlainMessage(run, BackupReport(result.errors, total));
+    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
+                                                   result.damaged, result.shared, leftAsWas}));
     return false;
 }
 
@@ -102,6 +99,16 @@ bool MainWindow::RunRestore() {
         return false;
     }
     ButtonRun run(view_, boxes_, MainButton::Restore, running_);
+    // A generation is read only from a whole store that no other run is changing.
+    StoreHold hold = HoldStore(files_, BackupStorePath(process_.ExePath()));
+    if (hold.Busy()) {
+        ShowPlainMessage(run, kStoreBusy);
+        return false;
+    }
+    if (hold.recovery.Failed()) {
+        ShowPlainMessage(run, RefusalMessage(hold.recovery));
+        return false;
+    }
     const std::string source = GenerationPath(process_.ExePath(), restoreSource_);
     if (!files_.FolderExists(source)) {
         ShowPlainMessage(run, MissingSourceMessage(source));
@@ -116,6 +123,7 @@ bool MainWindow::RunRestore() {
                  settings_.HostLogDir);
     const int errors = RestoreTickedRows(rows_, RestorePorts{files_, run, dateFormats_}, source,
                                          settings_.HostLogDir, SharedNamesOfCatalogue(), log);
+    hold.lock.reset(); // the report may stay open; another Stashkit need not wait for it
     if (errors == 0) {
         return true; // an earlier run's log stays as it was
     }

@@ -26,10 +26,10 @@ void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
     });
 }
 
-void FillBackupColumn(BoardRows& rows, DateFormats& formats,
+void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
                       const std::map<std::string, PackedTime>& times) {
     FillFrom(rows, formats, [&](const std::string& name) {
-        const auto found = times.find(FoldNameCase(name));
+        const auto found = times.find(files.NameKey(name));
         return found == times.end() ? kNoFile : found->second;
     });
 }

@@ -16,9 +16,9 @@ namespace stashkit {
 void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
                       const std::string& generationPath);
 
-// The same from the times a backup run just wrote, by file name as FoldNameCase gives it: no
-// file is looked at again.
-void FillBackupColumn(BoardRows& rows, DateFormats& formats,
+// The same from the times a backup run just wrote, by the file system's key of each file name:
+// no file is looked at again.
+void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
                       const std::map<std::string, PackedTime>& times);
 
 // "バックアップ (00<generation>)"

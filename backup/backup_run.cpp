@@ -1,6 +1,7 @@
 #include "backup/backup_run.hpp"
 
 #include "backup/backup_store.hpp"
+#include "backup/store_hold.hpp"
 #include "backup/thread_list_copies.hpp"
 #include "platform/sjis_path.hpp"
 
@@ -11,19 +12,28 @@ namespace stashkit {
 namespace {
 
 BackupRunResult Refused(StoreStep step) {
-    return BackupRunResult{BackupRunResult::Outcome::Refused, 0, std::move(step), {}};
+    BackupRunResult result;
+    result.outcome = BackupRunResult::Outcome::Refused;
+    result.step = std::move(step);
+    return result;
 }
 
 } // namespace
 
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
                                   const std::string& hostLogDir, const std::string& storePath) {
-    if (!files.FolderExists(storePath) && files.CreateFolder(storePath) != 0) {
-        return Refused({StoreStep::Outcome::CannotPrepare, storePath});
+    const StoreHold hold = HoldStore(files, storePath);
+    if (hold.Busy()) {
+        BackupRunResult busy;
+        busy.outcome = BackupRunResult::Outcome::Busy;
+        return busy;
     }
     // What an interrupted run left is settled before anything else is touched.
-    if (StoreStep recovered = RecoverStore(files, storePath); recovered.Failed()) {
-        return Refused(std::move(recovered));
+    if (hold.recovery.Failed()) {
+        return Refused(hold.recovery);
+    }
+    if (!files.FolderExists(storePath) && files.CreateFolder(storePath) != 0) {
+        return Refused({StoreStep::Outcome::CannotPrepare, storePath});
     }
     if (StoreStep oldest = CheckOldestRemovable(files, storePath); oldest.Failed()) {
         return Refused(std::move(oldest));
@@ -33,15 +43,22 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
     }
     StagedCopies copies = CopyThreadLists(rows, files, hostLogDir, GenerationFolder(storePath, 1),
                                           JoinPath(storePath, kStagingName));
-    if (copies.carryFailed || copies.copied == 0) {
+    BackupRunResult result;
+    result.errors = copies.errors;
+    result.damaged = copies.damaged;
+    result.shared = copies.shared;
+    if (copies.previousLost || copies.stored == 0) {
         DiscardStaging(files, storePath);
-        return BackupRunResult{BackupRunResult::Outcome::LeftAsWas, copies.errors, {}, {}};
+        result.outcome = BackupRunResult::Outcome::LeftAsWas;
+        return result;
     }
+    // Every copy was flushed as it was written: from the next step on, a later run completes
+    // this rotation, so the new generation must be on the disk before it.
     if (StoreStep rotated = RotateInStaging(files, storePath); rotated.Failed()) {
         return Refused(std::move(rotated));
     }
-    return BackupRunResult{
-        BackupRunResult::Outcome::Rotated, copies.errors, {}, std::move(copies.times)};
+    result.newestTimes = std::move(copies.times);
+    return result;
 }
 
 } // namespace stashkit

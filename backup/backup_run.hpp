@@ -1,6 +1,6 @@
 #pragma once
 // A backup run over the store: a whole new generation or no change at all. The thread lists
-// are copied into a staging folder first; the generations move only once it is complete.
+// are stored in a staging folder first; the generations move only once it is complete.
 
 #include "backup/generation_rotation.hpp"
 #include "boards/board_row.hpp"
@@ -13,15 +13,18 @@ namespace stashkit {
 
 struct BackupRunResult {
     enum class Outcome {
-        Rotated,   // "001" holds the new generation; `errors` rows are missing from it
-        LeftAsWas, // copies failed so that no complete generation came about; nothing changed
+        Rotated,   // "001" holds the new generation; `errors` rows are not in it as they are now
+        LeftAsWas, // no complete generation came about; nothing changed
         Refused,   // the store could not be made ready: `step` says why
+        Busy,      // another Stashkit keeps the store; nothing was touched
     };
     Outcome outcome = Outcome::Rotated;
     int errors = 0;
+    int damaged = 0; // rows whose list looked damaged and kept their previous backup
+    int shared = 0;  // rows whose backup file name a board of another thread list shares
     StoreStep step;
-    // With Rotated: the last-write time of each file of the new "001", by its name as
-    // FoldNameCase gives it.
+    // With Rotated: the last-write time of each file of the new "001", by the file system's
+    // key of its name.
     std::map<std::string, PackedTime> newestTimes;
 };
 

@@ -41,13 +41,13 @@ std::optional<std::string> BackupFileName(const BoardRow& row) {
     return name + ".txt";
 }
 
-std::set<std::string> SharedBackupNames(const BoardRows& boards) {
+std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boards) {
     // A board listed twice (or in two letter cases) is one thread list, not two boards.
     std::map<std::string, std::set<std::string>> locationsByName;
     for (const BoardRow& board : boards) {
         if (const std::optional<std::string> name = BackupFileName(board)) {
-            locationsByName[FoldNameCase(*name)].insert(
-                FoldNameCase(board.Server + '\\' + board.Folder));
+            locationsByName[files.NameKey(*name)].insert(
+                files.NameKey(board.Server + '\\' + board.Folder));
         }
     }
     std::set<std::string> shared;

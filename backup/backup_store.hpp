@@ -3,6 +3,7 @@
 // (newest), "002" and "003", one file per board in each.
 
 #include "boards/board_row.hpp"
+#include "platform/file_system.hpp"
 
 #include <optional>
 #include <set>
@@ -32,8 +33,8 @@ std::string GenerationFolder(const std::string& storePath, int generation);
 // location, whose folder text must not name a file either.
 std::optional<std::string> BackupFileName(const BoardRow& row);
 
-// The backup file names (as FoldNameCase gives them) that two or more different boards of
-// `boards` share, so that one generation holds only one of their thread lists.
-std::set<std::string> SharedBackupNames(const BoardRows& boards);
+// The backup file names (by the file system's key of each) that two or more different boards
+// of `boards` share, so that one generation holds only one of their thread lists.
+std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boards);
 
 } // namespace stashkit

@@ -27,7 +27,7 @@ int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
         const std::optional<std::string> name = BackupFileName(row);
         const std::optional<std::string> target = ThreadListPath(row, hostLogDir);
         const std::string backup = name ? JoinPath(sourceFolder, *name) : std::string();
-        const bool shared = name && sharedNames.count(FoldNameCase(*name)) != 0;
+        const bool shared = name && sharedNames.count(ports.files.NameKey(*name)) != 0;
         if (!target || backup.empty() || shared || !ports.files.FileExists(backup)) {
             ++errors;
             log.AddNotFound(row.Name, name.value_or(std::string()));

@@ -34,13 +34,40 @@ std::string NotEmptyMessage(const std::string& folder) {
     return folder + " を空にして下さい。";
 }
 
-std::string BackupReport(int errors, int total) {
-    return CountReport("全てをバックアップできませんでした。", errors, total);
+std::string RefusalMessage(const StoreStep& step) {
+    switch (step.outcome) {
+    case StoreStep::Outcome::CannotDeleteTextFiles:
+        return kCannotDeleteTextFiles;
+    case StoreStep::Outcome::NotEmpty:
+        return NotEmptyMessage(step.folder);
+    case StoreStep::Outcome::CannotPrepare:
+    case StoreStep::Outcome::Done:
+        break;
+    }
+    return PreparationFailureMessage(step.folder);
 }
 
-std::string BackupReportLeftAsWas(int errors, int total) {
-    return BackupReport(errors, total) +
-           "\r\n\r\nバックアップフォルダ (001～003) は前回のまま残してあります。";
+std::string BackupReport(const BackupTally& tally) {
+    std::string text =
+        CountReport("全てをバックアップできませんでした。", tally.errors, tally.total);
+    const char* separator = "\r\n\r\n";
+    const auto addLine = [&](const std::string& line) {
+        text += separator;
+        text += line;
+        separator = "\r\n";
+    };
+    if (tally.damaged > 0) {
+        addLine("中身が空か壊れているスレッド一覧が" + std::to_string(tally.damaged) +
+                "件あったため、その板は前回のバックアップを残してあります。");
+    }
+    if (tally.shared > 0) {
+        addLine("フォルダ名が同じでバックアップファイルを共有する板が" +
+                std::to_string(tally.shared) + "件あり、その板は書き戻しできません。");
+    }
+    if (tally.leftAsWas) {
+        addLine("バックアップフォルダ (001～003) は前回のまま残してあります。");
+    }
+    return text;
 }
 
 std::string MissingSourceMessage(const std::string& sourceFolder) {

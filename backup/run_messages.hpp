@@ -1,6 +1,8 @@
 #pragma once
 // The texts the backup and restore runs show, exactly as the user has always read them.
 
+#include "backup/generation_rotation.hpp"
+
 #include <string>
 
 namespace stashkit {
@@ -11,15 +13,27 @@ inline constexpr const char* kNoTickedRow =
 inline constexpr const char* kInfoKeyCount = "エラー：inf内のDateTimeキーが一つではありません。";
 inline constexpr const char* kBackupDone = "バックアップ完了";
 inline constexpr const char* kRestoreDone = "書き戻し完了";
+inline constexpr const char* kStoreBusy = "別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                                          "しばらく待ってから、もう一度行ってください。";
 
 // A generation folder could not be made ready; `folder` is the one that stands in the way.
 std::string PreparationFailureMessage(const std::string& folder);
 // A folder of the store keeps files that are no text files, or subfolders: the oldest
 // generation, "<store>\003 を空にして下さい。"
 std::string NotEmptyMessage(const std::string& folder);
-std::string BackupReport(int errors, int total);
-// The report of a run that left the generations as they were, with a line that says so.
-std::string BackupReportLeftAsWas(int errors, int total);
+// Why the store could not be made ready, as the user has always read it.
+std::string RefusalMessage(const StoreStep& step);
+
+// What a backup run with errors reports.
+struct BackupTally {
+    int errors = 0;
+    int total = 0;
+    int damaged = 0;        // lists that looked damaged and kept their previous backup
+    int shared = 0;         // rows whose backup file name another board shares
+    bool leftAsWas = false; // the generations stayed as they were
+};
+// The counts, then a line for each of the tally's findings.
+std::string BackupReport(const BackupTally& tally);
 
 std::string MissingSourceMessage(const std::string& sourceFolder);
 std::string RestoreReport(int errors, int total);

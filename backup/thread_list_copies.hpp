@@ -10,23 +10,30 @@
 namespace stashkit {
 
 struct StagedCopies {
-    int errors = 0; // rows whose thread list was missing or could not be copied
-    int copied = 0; // rows whose thread list was copied afresh or found unchanged
-    // A row whose copy failed could not keep its newest backup either; the generations must
-    // then stay as they are.
-    bool carryFailed = false;
-    // The last-write time of each file the staging folder received, by its name as
-    // FoldNameCase gives it, so that the backup column need not read them again.
+    // Rows whose thread list is not in the staging folder as it is now (missing, unreadable,
+    // damaged), and rows whose backup file name a board of another thread list shares.
+    int errors = 0;
+    int damaged = 0; // rows whose list looked damaged and kept their previous backup instead
+    int shared = 0;  // rows whose backup file name a board of another thread list shares
+    int stored = 0;  // backup files that hold a thread list as it is now
+    // A list that could not be stored could not keep its previous backup either: the
+    // generations must then stay as they are.
+    bool previousLost = false;
+    // The last-write time of each file the staging folder received, by the file system's key of
+    // its name, so that the backup column need not read them again.
     std::map<std::string, PackedTime> times;
 };
 
-// Copies each row's thread list into `stagingPath` under its backup file name, from the last
-// row to the first, so that of two rows sharing a name the upper one's list is kept. A list
-// with the size and last-write time of its file in `newestPath` is unchanged: the staging
-// folder gets a second name (a hard link) for that file instead of a copy, until the volume
-// refuses one. A list that is there but cannot be copied keeps its backup: the file of that
-// name in `newestPath` is carried into the staging folder instead, and the row still counts as
-// an error.
+// An empty list, or one with a NUL byte: what an abnormal end leaves of a thread list whose
+// data never reached the disk.
+bool LooksDamaged(std::string_view bytes);
+
+// Stores each board's thread list in `stagingPath` under its backup file name, each name once.
+// Of boards that share a name the upper one's list is kept. A list with the size, time and
+// bytes of its file in `newestPath` gets a second name (a hard link) of that file, until the
+// volume refuses one; any other is written from the bytes read and flushed to the disk. A list
+// that is there but cannot be read or written, or that looks damaged while its file in
+// `newestPath` does not, keeps that file instead, and its row counts as an error.
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                              const std::string& hostLogDir, const std::string& newestPath,
                              const std::string& stagingPath);

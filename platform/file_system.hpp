@@ -3,6 +3,7 @@
 // converts them with code page 932, the in-memory fake used by tests keeps them as they are.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,14 @@ struct ReadResult {
     enum class Status { Ok, Missing, CannotOpen };
     Status status = Status::Missing;
     std::string bytes;
+    // With Ok: the size and time of the file the bytes came from, taken while it was open.
+    FileStamp stamp;
+};
+
+// Held while it lives: no other process that asks for the same folder's lock gets it.
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
 };
 
 class FileSystem {
@@ -63,13 +72,18 @@ public:
     virtual PackedTime LastWriteTime(const std::string& path) = 0;
     // Size and last-write time of a file (not a folder); nothing when there is none.
     virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
-    // Copies with overwrite; the copy keeps the source's last-write time. A source or target
-    // that another program holds for a moment is retried briefly; a read-only target fails.
-    virtual SystemError CopyFile(const std::string& from, const std::string& to) = 0;
-    // Like CopyFile, but the copy is made beside `to` first and then replaces `to` in one step,
-    // so a failing copy or a crash leaves the old `to` whole. A read-only target fails and is
-    // left unchanged; the temporary copy is removed on every way out.
+    // Copies `from` beside `to` first and then lets the copy replace `to` in one step, so a
+    // failing copy or a crash leaves the old `to` whole and a second name of the old `to` keeps
+    // its bytes. The copy keeps the source's last-write time and attributes. A read-only target
+    // fails and is left unchanged; the temporary copy is removed on every way out. A source or
+    // target that another program holds for a moment is retried briefly.
     virtual SystemError ReplaceWithCopy(const std::string& from, const std::string& to) = 0;
+    // Makes the new file `path` (a name that is taken fails) holding `bytes`, with `lastWrite`
+    // (in the file system's own units) as its last-write time and no attribute set, and
+    // returns only once its data is on the disk. A file that could not be written whole is
+    // removed.
+    virtual SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
+                                         std::uint64_t lastWrite) = 0;
     // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
     // silently; a pattern that matches nothing is no failure.
     virtual SystemError DeleteTextFiles(const std::string& folder) = 0;
@@ -82,6 +96,15 @@ public:
     // The names directly in `folder` ("." and ".." left out); empty for a folder that is not
     // there or cannot be read.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+
+    // A text that two names share exactly when the file system takes them for one name: the
+    // duplicate codes of code page 932 and the letter cases of every script fold together.
+    virtual std::string NameKey(std::string_view name) = 0;
+
+    // Holds `folder` (a path that need not exist) against every other process that asks for
+    // it, waiting a short time for one that holds it now; nothing when that one keeps it. A
+    // holder that dies lets go at once. Asking again in the same process does not wait.
+    virtual std::unique_ptr<FolderLock> LockFolder(const std::string& folder) = 0;
 };
 
 } // namespace stashkit

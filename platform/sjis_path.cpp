@@ -133,38 +133,4 @@ bool HasTextExtension(std::string_view name) {
     return name.size() > 4 && EqualsIgnoreCase(name.substr(name.size() - 4), ".txt");
 }
 
-std::string FoldNameCase(std::string_view name) {
-    // Upper-case ranges of the double-byte letters and how far below their lower case lies.
-    struct Range {
-        unsigned first;
-        unsigned last;
-        unsigned toLower;
-    };
-    static constexpr Range kRanges[] = {
-        {0x8260, 0x8279, 0x21}, // Ａ-Ｚ
-        {0x839F, 0x83B6, 0x20}, // Α-Ω
-        {0x8440, 0x844E, 0x30}, // А-Н (the lower case skips 0x847F)
-        {0x844F, 0x8460, 0x31}, // О-Я
-    };
-    std::string folded;
-    folded.reserve(name.size());
-    ForEachChar(name, [&](std::size_t at, std::size_t len) {
-        if (len == 1) {
-            folded += LowerAscii(name[at]);
-            return;
-        }
-        unsigned code =
-            static_cast<unsigned char>(name[at]) << 8 | static_cast<unsigned char>(name[at + 1]);
-        for (const Range& range : kRanges) {
-            if (code >= range.first && code <= range.last) {
-                code += range.toLower;
-                break;
-            }
-        }
-        folded += static_cast<char>(code >> 8);
-        folded += static_cast<char>(code & 0xFF);
-    });
-    return folded;
-}
-
 } // namespace stashkit

@@ -43,9 +43,5 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view text);
 // True when `name` ends in ".txt" in any letter case: what the shell's "*.txt" takes.
 bool HasTextExtension(std::string_view name);
-// A file name's text as Windows compares names: ASCII letters and the full-width Latin, Greek
-// and Cyrillic letters of code page 932 in one case, so that two names that open the same file
-// give the same text.
-std::string FoldNameCase(std::string_view name);
 
 } // namespace stashkit

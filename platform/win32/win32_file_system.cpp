@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <memory>
 
 namespace stashkit {
 
@@ -55,6 +57,19 @@ bool IsProtected(const std::wstring& target) {
 
 DWORD ResultOf(BOOL ok) {
     return ok ? 0 : GetLastError();
+}
+
+// A name in upper case by the invariant rule, as the file system folds names: what
+// CompareStringOrdinal with its ignore-case flag takes for equal comes out the same.
+std::wstring FoldWide(const std::wstring& name) {
+    if (name.empty()) {
+        return name;
+    }
+    const int length = static_cast<int>(name.size());
+    std::wstring folded(name.size(), L'\0');
+    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), length,
+                                      folded.data(), length, nullptr, nullptr, 0);
+    return written == length ? folded : name;
 }
 
 // A copy takes the source's attributes along, so the temporary copy of a read-only file is
@@ -135,6 +150,64 @@ void FlushToDisk(const std::wstring& path) {
     }
 }
 
+// Size and time as the backup compares them; the packed local time is what the list shows.
+FileStamp StampOf(const FILETIME& lastWrite, DWORD sizeHigh, DWORD sizeLow) {
+    FileStamp stamp;
+    stamp.size = (std::uint64_t{sizeHigh} << 32) | sizeLow;
+    stamp.lastWrite = (std::uint64_t{lastWrite.dwHighDateTime} << 32) | lastWrite.dwLowDateTime;
+    FILETIME local{};
+    WORD date = 0;
+    WORD time = 0;
+    // A time that MS-DOS cannot hold (before 1980) is shown as no file.
+    if (FileTimeToLocalFileTime(&lastWrite, &local) &&
+        FileTimeToDosDateTime(&local, &date, &time)) {
+        stamp.packed = static_cast<PackedTime>((static_cast<std::uint32_t>(date) << 16) | time);
+    }
+    return stamp;
+}
+
+// Held by the mutex that stands for one folder; a process that dies lets go of it at once.
+class MutexLock : public FolderLock {
+public:
+    explicit MutexLock(HANDLE mutex) : mutex_(mutex) {}
+    ~MutexLock() override {
+        ReleaseMutex(mutex_);
+        CloseHandle(mutex_);
+    }
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+// How long a second Stashkit waits for a run of another to end before it gives up.
+constexpr DWORD kLockWaitMs = 2000;
+
+// The name of the folder's mutex: kernel object names hold no "\", so the full path, folded
+// as the file system compares names, is hashed (FNV-1a, 64 bits).
+std::wstring LockName(const std::wstring& folder) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
+    }
+    full.resize(length == 0 ? 0 : length);
+    if (full.empty()) {
+        full = folder;
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+    for (wchar_t c : FoldWide(full)) {
+        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
+    }
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\Stashkit.BackupStore.%016llx",
+             static_cast<unsigned long long>(hash));
+    return name;
+}
+
 bool IsNotFound(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
@@ -173,9 +246,11 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         return result;
     }
     Handle file(opened);
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size)) {
-        result.bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileInformationByHandle(file.get(), &information)) {
+        result.stamp = StampOf(information.ftLastWriteTime, information.nFileSizeHigh,
+                               information.nFileSizeLow);
+        result.bytes.reserve(static_cast<std::size_t>(result.stamp.size));
     }
     char buffer[64 * 1024];
     for (;;) {
@@ -235,31 +310,41 @@ std::optional<FileStamp> Win32FileSystem::Stamp(const std::string& path) {
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return std::nullopt;
     }
-    FileStamp stamp;
-    stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-    stamp.lastWrite = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
-                      data.ftLastWriteTime.dwLowDateTime;
-    FILETIME local{};
-    WORD date = 0;
-    WORD time = 0;
-    // A time that MS-DOS cannot hold (before 1980) is shown as no file.
-    if (FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) &&
-        FileTimeToDosDateTime(&local, &date, &time)) {
-        stamp.packed = static_cast<PackedTime>((static_cast<std::uint32_t>(date) << 16) | time);
-    }
-    return stamp;
+    return StampOf(data.ftLastWriteTime, data.nFileSizeHigh, data.nFileSizeLow);
 }
 
-SystemError Win32FileSystem::CopyFile(const std::string& from, const std::string& to) {
-    const std::wstring source = ToWide(from);
-    const std::wstring target = ToWide(to);
-    // The target is looked at only after a refusal: under Wine a name that is not there costs
-    // a scan of its folder, which a backup of thousands of boards would pay for every file.
-    return RetryWhileBusy(
-        [&] { return ResultOf(CopyFileW(source.c_str(), target.c_str(), FALSE)); },
-        [&](DWORD error) {
-            return IsHeldByOthers(error) && !(error == ERROR_ACCESS_DENIED && IsProtected(target));
-        });
+SystemError Win32FileSystem::WriteFlushedCopy(const std::string& path, std::string_view bytes,
+                                              std::uint64_t lastWrite) {
+    const std::wstring target = ToWide(path);
+    // A new name only: an existing one may be a second name of a file in another generation.
+    Handle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        return GetLastError();
+    }
+    DWORD error = 0;
+    while (error == 0 && !bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file.get(), bytes.data(), chunk, &written, nullptr)) {
+            error = GetLastError();
+        }
+        bytes.remove_prefix(written);
+    }
+    FILETIME time{static_cast<DWORD>(lastWrite), static_cast<DWORD>(lastWrite >> 32)};
+    if (error == 0 && !SetFileTime(file.get(), nullptr, nullptr, &time)) {
+        error = GetLastError();
+    }
+    if (error == 0 && !FlushFileBuffers(file.get())) {
+        error = GetLastError();
+    }
+    if (const DWORD closed = file.Close(); error == 0) {
+        error = closed;
+    }
+    if (error != 0) {
+        DeleteFileW(target.c_str());
+    }
+    return error;
 }
 
 SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
@@ -328,6 +413,25 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::string& folder) 
 
 SystemError Win32FileSystem::LinkFile(const std::string& existing, const std::string& link) {
     return ResultOf(CreateHardLinkW(ToWide(link).c_str(), ToWide(existing).c_str(), nullptr));
+}
+
+std::string Win32FileSystem::NameKey(std::string_view name) {
+    const std::wstring folded = FoldWide(ToWide(name));
+    return std::string(reinterpret_cast<const char*>(folded.data()),
+                       folded.size() * sizeof(wchar_t));
+}
+
+std::unique_ptr<FolderLock> Win32FileSystem::LockFolder(const std::string& folder) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(ToWide(folder)).c_str());
+    if (mutex == nullptr) {
+        return nullptr;
+    }
+    const DWORD waited = WaitForSingleObject(mutex, kLockWaitMs);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return nullptr;
+    }
+    return std::make_unique<MutexLock>(mutex);
 }
 
 SystemError Win32FileSystem::EraseFile(const std::string& path) {

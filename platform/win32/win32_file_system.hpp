@@ -18,12 +18,15 @@ public:
     SystemError RenameFolder(const std::string& from, const std::string& to) override;
     PackedTime LastWriteTime(const std::string& path) override;
     std::optional<FileStamp> Stamp(const std::string& path) override;
-    SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+    SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
+                                 std::uint64_t lastWrite) override;
+    std::string NameKey(std::string_view name) override;
+    std::unique_ptr<FolderLock> LockFolder(const std::string& folder) override;
 
     // The window that owns the shell's deletion, so that any message the shell shows stays
     // in front of the application and blocks it.

@@ -1,34 +1,73 @@
 #include "tests/support/memory_file_system.hpp"
 
 #include "platform/sjis_path.hpp"
+#include "tests/support/name_key.hpp"
+
+#include <algorithm>
 
 namespace stashkit::testing {
 
 namespace {
 constexpr SystemError kFileNotFound = 2;
+constexpr SystemError kPathNotFound = 3;
 constexpr SystemError kAccessDenied = 5;
+constexpr SystemError kFileExists = 80;
 constexpr SystemError kAlreadyExists = 183;
 constexpr SystemError kDirNotEmpty = 145;
 constexpr SystemError kDiskFull = 112;
 constexpr SystemError kNotSupported = 50;
 constexpr const char* kTorn = "(torn by a kill)";
 
-bool IsDirectlyIn(const std::string& path, const std::string& prefix) {
-    return path.rfind(prefix, 0) == 0 && path.size() > prefix.size() &&
-           path.find('\\', prefix.size()) == std::string::npos;
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
 }
 
+// A "\\" after the prefix may be the second byte of a character (表 is 95 5C).
+bool IsDirectlyIn(const std::string& key, const std::string& prefix) {
+    return StartsWith(key, prefix) && key.size() > prefix.size() && ExtractFilePath(key) == prefix;
+}
+
+// Injected failures name paths as the test spelled them; the program may spell them otherwise.
+bool Names(const std::set<std::string>& paths, const std::string& path) {
+    const std::string key = CanonicalName(path);
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& entry) { return CanonicalName(entry) == key; });
+}
+
+class MemoryLock : public FolderLock {
+public:
+    MemoryLock(std::map<std::string, int>& locks, std::string key)
+        : locks_(locks), key_(std::move(key)) {
+        ++locks_[key_];
+    }
+    ~MemoryLock() override {
+        if (--locks_[key_] == 0) {
+            locks_.erase(key_);
+        }
+    }
+    MemoryLock(const MemoryLock&) = delete;
+    MemoryLock& operator=(const MemoryLock&) = delete;
+
+private:
+    std::map<std::string, int>& locks_;
+    std::string key_;
+};
+
 } // namespace
+
+std::string MemoryFileSystem::Key(std::string_view path) {
+    return CanonicalName(ExcludeTrailingBackslash(path));
+}
 
 bool MemoryFileSystem::Step(const std::string& tornPath) {
     ++operations;
     if (stopAt != 0 && operations >= stopAt) {
         if (!tornPath.empty()) {
-            // A copy onto an existing name writes into that file, links and all.
-            if (const auto found = files_.find(tornPath); found != files_.end()) {
-                *found->second = File{kTorn, 0};
+            // A write onto an existing name writes into that file, links and all.
+            if (const auto found = files_.find(Key(tornPath)); found != files_.end()) {
+                *found->second.file = File{kTorn, 0, found->second.file->readOnly};
             } else {
-                files_[tornPath] = std::make_shared<File>(File{kTorn, 0});
+                files_[Key(tornPath)] = Entry{tornPath, std::make_shared<File>(File{kTorn, 0})};
             }
         }
         throw Killed{};
@@ -37,51 +76,68 @@ bool MemoryFileSystem::Step(const std::string& tornPath) {
 }
 
 void MemoryFileSystem::RemoveLeftover(const std::string& target) {
-    const std::string temporary = target + kReplaceTempSuffix;
+    const std::string temporary = Key(target + kReplaceTempSuffix);
     if (files_.count(temporary) != 0 && !Step()) {
         files_.erase(temporary);
     }
 }
 
+bool MemoryFileSystem::AnyBelow(const std::string& folderKey) const {
+    const std::string prefix = folderKey + "\\";
+    const auto below = [&](const auto& entry) { return StartsWith(entry.first, prefix); };
+    return std::any_of(files_.begin(), files_.end(), below) ||
+           std::any_of(folders_.begin(), folders_.end(), below);
+}
+
 std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& folder) const {
-    const std::string prefix = folder + "\\";
+    const std::string prefix = Key(folder) + "\\";
     std::map<std::string, std::string> found;
-    for (const auto& [path, file] : files_) {
-        if (IsDirectlyIn(path, prefix)) {
-            found[path.substr(prefix.size())] = file->bytes;
+    for (const auto& [key, entry] : files_) {
+        if (IsDirectlyIn(key, prefix)) {
+            found[entry.path.substr(prefix.size())] = entry.file->bytes;
         }
     }
     return found;
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
-    files_[path] = std::make_shared<File>(File{std::move(bytes), time});
+    files_[Key(path)] = Entry{path, std::make_shared<File>(File{std::move(bytes), time})};
     // A file stands in a folder, and that folder in its own.
-    for (std::string folder = ExtractFileDir(path);
-         folder.size() > 3 && folders_.insert(folder).second;) {
-        folder = ExtractFileDir(folder);
+    for (std::string folder = ExtractFileDir(path); folder.size() > 3;
+         folder = ExtractFileDir(folder)) {
+        if (!folders_.emplace(Key(folder), folder).second) {
+            break;
+        }
     }
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
-    folders_.insert(path);
+    folders_.emplace(Key(path), ExcludeTrailingBackslash(path));
+}
+
+void MemoryFileSystem::WriteInPlace(const std::string& path, std::string bytes) {
+    files_.at(Key(path)).file->bytes = std::move(bytes);
+}
+
+void MemoryFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
+    files_.at(Key(path)).file->readOnly = readOnly;
 }
 
 int MemoryFileSystem::WriteCount(const std::string& path) const {
-    const auto found = writes_.find(path);
+    const auto found = writes_.find(Key(path));
     return found == writes_.end() ? 0 : found->second;
 }
 
 std::vector<std::string> MemoryFileSystem::Tree(const std::string& folder) const {
-    const std::string prefix = folder + "\\";
+    const std::string prefix = Key(folder) + "\\";
     std::set<std::string> paths;
-    for (const auto& [file, _] : files_) {
-        if (file.rfind(prefix, 0) == 0) {
-            paths.insert(file.substr(prefix.size()));
+    for (const auto& [key, entry] : files_) {
+        if (StartsWith(key, prefix)) {
+            paths.insert(entry.path.substr(prefix.size()));
         }
     }
-    for (const std::string& path : folders_) {
-        if (path.rfind(prefix, 0) == 0) {
+    for (const auto& [key, path] : folders_) {
+        if (StartsWith(key, prefix)) {
             paths.insert(path.substr(prefix.size()) + "\\");
         }
     }
@@ -89,41 +145,43 @@ std::vector<std::string> MemoryFileSystem::Tree(const std::string& folder) const
 }
 
 bool MemoryFileSystem::FileExists(const std::string& path) {
-    return files_.count(path) != 0;
+    return files_.count(Key(path)) != 0;
 }
 
 bool MemoryFileSystem::FolderExists(const std::string& path) {
-    return folders_.count(ExcludeTrailingBackslash(path)) != 0;
+    return folders_.count(Key(path)) != 0;
 }
 
 ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
-    if (unreadable.count(path) != 0) {
-        return {ReadResult::Status::CannotOpen, {}};
-    }
-    const auto found = files_.find(path);
+    const auto found = files_.find(Key(path));
     if (found == files_.end()) {
-        return {ReadResult::Status::Missing, {}};
+        return {ReadResult::Status::Missing, {}, {}};
     }
-    return {ReadResult::Status::Ok, found->second->bytes};
+    if (Names(unreadable, path) || Names(uncopyable, path) || Step()) {
+        return {ReadResult::Status::CannotOpen, {}, {}};
+    }
+    const File& file = *found->second.file;
+    return {ReadResult::Status::Ok, file.bytes,
+            FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time}};
 }
 
 SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
     RemoveLeftover(path);
-    if (unwritable.count(path) != 0) {
+    if (Names(unwritable, path) || (HasFile(path) && IsReadOnly(path))) {
         return kAccessDenied;
     }
     const std::string temporary = path + kReplaceTempSuffix;
     if (Step(temporary)) {
         return kDiskFull;
     }
-    files_[temporary] = std::make_shared<File>(File{std::string(bytes), 0});
+    files_[Key(temporary)] = Entry{temporary, std::make_shared<File>(File{std::string(bytes), 0})};
     if (Step()) {
-        files_.erase(temporary);
+        files_.erase(Key(temporary));
         return kAccessDenied;
     }
-    files_[path] = files_[temporary];
-    files_.erase(temporary);
-    ++writes_[path];
+    files_[Key(path)] = Entry{path, files_[Key(temporary)].file};
+    files_.erase(Key(temporary));
+    ++writes_[Key(path)];
     return 0;
 }
 
@@ -134,10 +192,10 @@ SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
     if (const auto failure = folderFailures.find(path); failure != folderFailures.end()) {
         return failure->second;
     }
-    if (folders_.count(path) != 0 || files_.count(path) != 0) {
+    if (FolderExists(path) || FileExists(path)) {
         return kAlreadyExists;
     }
-    folders_.insert(path);
+    folders_.emplace(Key(path), path);
     return 0;
 }
 
@@ -145,21 +203,13 @@ SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
     if (Step()) {
         return kAccessDenied;
     }
-    if (folders_.count(path) == 0) {
+    if (!FolderExists(path)) {
         return kFileNotFound;
     }
-    const std::string prefix = path + "\\";
-    for (const auto& [file, _] : files_) {
-        if (file.rfind(prefix, 0) == 0) {
-            return kDirNotEmpty;
-        }
+    if (AnyBelow(Key(path))) {
+        return kDirNotEmpty;
     }
-    for (const std::string& folder : folders_) {
-        if (folder.rfind(prefix, 0) == 0) {
-            return kDirNotEmpty;
-        }
-    }
-    folders_.erase(path);
+    folders_.erase(Key(path));
     return 0;
 }
 
@@ -173,27 +223,32 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
     if (failingMoves.count({from, to}) != 0) {
         return kAccessDenied;
     }
-    if (folders_.count(from) == 0) {
+    if (!FolderExists(from)) {
         return kFileNotFound;
     }
-    if (folders_.count(to) != 0 || files_.count(to) != 0) {
+    if (FolderExists(to) || FileExists(to)) {
         return kAlreadyExists;
     }
-    const std::string prefix = from + "\\";
-    std::map<std::string, std::shared_ptr<File>> moved;
+    const std::string fromKey = Key(from);
+    const std::string prefix = fromKey + "\\";
+    const std::string toPath = ExcludeTrailingBackslash(to);
+    // Names keep their length when they are folded, so a key and its name part alike.
+    std::map<std::string, Entry> moved;
     for (auto it = files_.begin(); it != files_.end();) {
-        if (it->first.rfind(prefix, 0) == 0) {
-            moved[to + "\\" + it->first.substr(prefix.size())] = it->second;
+        if (StartsWith(it->first, prefix)) {
+            const std::string rest = it->second.path.substr(fromKey.size());
+            moved[Key(toPath + rest)] = Entry{toPath + rest, it->second.file};
             it = files_.erase(it);
         } else {
             ++it;
         }
     }
     files_.merge(moved);
-    std::set<std::string> movedFolders;
+    std::map<std::string, std::string> movedFolders;
     for (auto it = folders_.begin(); it != folders_.end();) {
-        if (*it == from || it->rfind(prefix, 0) == 0) {
-            movedFolders.insert(to + it->substr(from.size()));
+        if (it->first == fromKey || StartsWith(it->first, prefix)) {
+            const std::string path = toPath + it->second.substr(fromKey.size());
+            movedFolders[Key(path)] = path;
             it = folders_.erase(it);
         } else {
             ++it;
@@ -204,71 +259,99 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
 }
 
 PackedTime MemoryFileSystem::LastWriteTime(const std::string& path) {
-    const auto found = files_.find(path);
-    return found == files_.end() ? kNoFile : found->second->time;
-}
-
-SystemError MemoryFileSystem::CopyFile(const std::string& from, const std::string& to) {
-    return CopyStep(from, to);
+    const auto found = files_.find(Key(path));
+    return found == files_.end() ? kNoFile : found->second.file->time;
 }
 
 SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::string& to) {
-    const auto found = files_.find(from);
+    const auto found = files_.find(Key(from));
     if (found == files_.end()) {
         return kFileNotFound;
     }
     const std::string folder = ExtractFileDir(to);
-    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0 || !FolderExists(folder) ||
-        folders_.count(to) != 0) {
+    if (Names(unwritable, to) || Names(copyFailures, to) || !FolderExists(folder) ||
+        FolderExists(to) || (HasFile(to) && IsReadOnly(to))) {
         return kAccessDenied;
     }
-    if (uncopyable.count(from) != 0) {
+    if (Names(uncopyable, from)) {
         return kAccessDenied;
     }
-    if (fullFolders.count(folder) != 0) {
+    if (Names(fullFolders, folder)) {
         return kDiskFull;
     }
-    const File copy = *found->second;
+    const File copy = *found->second.file; // bytes, time and attributes
     if (Step(to)) {
         return kDiskFull;
     }
     // Like CopyFileW, an existing name is opened and written: every link to it shows the copy.
-    if (const auto existing = files_.find(to); existing != files_.end()) {
-        *existing->second = copy;
+    if (const auto existing = files_.find(Key(to)); existing != files_.end()) {
+        *existing->second.file = copy;
     } else {
-        files_[to] = std::make_shared<File>(copy);
+        files_[Key(to)] = Entry{to, std::make_shared<File>(copy)};
     }
-    ++writes_[to];
+    ++writes_[Key(to)];
     return 0;
 }
 
 SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std::string& to) {
     RemoveLeftover(to);
-    if (unwritable.count(to) != 0 || copyFailures.count(to) != 0) {
+    if (Names(unwritable, to) || Names(copyFailures, to) || (HasFile(to) && IsReadOnly(to))) {
         return kAccessDenied;
     }
     const std::string temporary = to + kReplaceTempSuffix;
     if (const SystemError error = CopyStep(from, temporary); error != 0) {
-        files_.erase(temporary);
+        files_.erase(Key(temporary));
         return error;
     }
     if (Step()) {
-        files_.erase(temporary);
+        files_.erase(Key(temporary));
         return kAccessDenied;
     }
-    files_[to] = files_[temporary];
-    files_.erase(temporary);
-    ++writes_[to];
+    // The copy takes the name's place: another name of the old file keeps the old bytes.
+    files_[Key(to)] = Entry{to, files_[Key(temporary)].file};
+    files_.erase(Key(temporary));
+    ++writes_[Key(to)];
+    return 0;
+}
+
+SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::string_view bytes,
+                                               std::uint64_t lastWrite) {
+    const std::string folder = ExtractFileDir(path);
+    if (FileExists(path) || FolderExists(path)) {
+        return kFileExists;
+    }
+    if (!FolderExists(folder)) {
+        return kPathNotFound;
+    }
+    if (Names(copyFailures, path) || Names(unwritable, path)) {
+        return kAccessDenied;
+    }
+    if (Names(fullFolders, folder)) {
+        return kDiskFull;
+    }
+    if (Step(path)) {
+        return kDiskFull;
+    }
+    const auto time = static_cast<PackedTime>(lastWrite);
+    files_[Key(path)] = Entry{path, std::make_shared<File>(File{std::string(bytes), time})};
+    // The flush: a kill here leaves the file whole, as the system already holds its data.
+    if (Step()) {
+        files_.erase(Key(path));
+        return kDiskFull;
+    }
+    ++writes_[Key(path)];
     return 0;
 }
 
 SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
-    if (deleteFailures.count(folder) != 0 || !FolderExists(folder)) {
+    if (Names(deleteFailures, folder) || !FolderExists(folder)) {
         return kFileNotFound;
     }
-    const std::string prefix = folder + "\\";
+    const std::string prefix = Key(folder) + "\\";
+    // The shell deletes read-only files too when it asks no questions.
     for (auto it = files_.begin(); it != files_.end();) {
-        if (IsDirectlyIn(it->first, prefix) && HasTextExtension(it->first.substr(prefix.size()))) {
+        if (IsDirectlyIn(it->first, prefix) &&
+            HasTextExtension(it->second.path.substr(prefix.size()))) {
             if (Step()) {
                 return kAccessDenied; // what the shell deleted so far stays deleted
             }
@@ -282,14 +365,14 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
 
 std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder) {
     std::vector<FolderEntry> entries;
-    const std::string prefix = folder + "\\";
-    for (const auto& [path, _] : files_) {
-        if (IsDirectlyIn(path, prefix)) {
-            entries.push_back({path.substr(prefix.size()), false});
+    const std::string prefix = Key(folder) + "\\";
+    for (const auto& [key, entry] : files_) {
+        if (IsDirectlyIn(key, prefix)) {
+            entries.push_back({entry.path.substr(prefix.size()), false});
         }
     }
-    for (const std::string& path : folders_) {
-        if (IsDirectlyIn(path, prefix)) {
+    for (const auto& [key, path] : folders_) {
+        if (IsDirectlyIn(key, prefix)) {
             entries.push_back({path.substr(prefix.size()), true});
         }
     }
@@ -297,48 +380,59 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
 }
 
 std::optional<FileStamp> MemoryFileSystem::Stamp(const std::string& path) {
-    const auto found = files_.find(path);
+    const auto found = files_.find(Key(path));
     if (found == files_.end()) {
         return std::nullopt;
     }
-    const File& file = *found->second;
+    const File& file = *found->second.file;
     return FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time};
 }
 
 SystemError MemoryFileSystem::LinkFile(const std::string& existing, const std::string& link) {
-    const auto found = files_.find(existing);
+    const auto found = files_.find(Key(existing));
     if (found == files_.end()) {
         return kFileNotFound;
     }
     if (refuseLinks) {
         return kNotSupported;
     }
-    if (files_.count(link) != 0 || folders_.count(link) != 0 ||
-        !FolderExists(ExtractFileDir(link))) {
+    if (FileExists(link) || FolderExists(link) || !FolderExists(ExtractFileDir(link))) {
         return kAlreadyExists;
     }
-    if (Step(link)) {
+    if (Step()) {
         return kDiskFull;
     }
-    files_[link] = found->second;
+    files_[Key(link)] = Entry{link, found->second.file};
     return 0;
 }
 
 SystemError MemoryFileSystem::EraseFile(const std::string& path) {
-    if (files_.count(path) == 0) {
+    if (!FileExists(path)) {
         return kFileNotFound;
     }
     if (Step()) {
         return kAccessDenied;
     }
-    files_.erase(path);
+    files_.erase(Key(path));
     return 0;
 }
 
+std::string MemoryFileSystem::NameKey(std::string_view name) {
+    return CanonicalName(name);
+}
+
+std::unique_ptr<FolderLock> MemoryFileSystem::LockFolder(const std::string& folder) {
+    if (Names(lockedByOthers, folder) || Step()) {
+        return nullptr;
+    }
+    return std::make_unique<MemoryLock>(locks_, Key(folder));
+}
+
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) const {
-    const auto first = files_.find(a);
-    const auto second = files_.find(b);
-    return first != files_.end() && second != files_.end() && first->second == second->second;
+    const auto first = files_.find(Key(a));
+    const auto second = files_.find(Key(b));
+    return first != files_.end() && second != files_.end() &&
+           first->second.file == second->second.file;
 }
 
 bool RunWithFault(MemoryFileSystem& files, bool kill, int step, const std::function<void()>& run) {

@@ -1,6 +1,8 @@
 #pragma once
 // An in-memory file system for the logic tests, able to fail chosen operations and to stop
-// dead at the k-th change, as a killed process would.
+// dead at the k-th step, as a killed process would. It compares names as NTFS on a Japanese
+// Windows does (see CanonicalName), keeps the read-only attribute with the file, and lets a
+// copy or a link share or write through a file as Windows does.
 
 #include "platform/file_system.hpp"
 
@@ -22,16 +24,21 @@ public:
     struct File {
         std::string bytes;
         PackedTime time = 0;
+        bool readOnly = false;
     };
 
     // Test set-up and inspection. A file's folders are made with it.
     void AddFile(const std::string& path, std::string bytes, PackedTime time = 0);
     void AddFolder(const std::string& path);
-    void RemoveFile(const std::string& path) { files_.erase(path); }
-    bool HasFile(const std::string& path) const { return files_.count(path) != 0; }
-    bool HasFolder(const std::string& path) const { return folders_.count(path) != 0; }
-    const std::string& Bytes(const std::string& path) const { return files_.at(path)->bytes; }
-    PackedTime Time(const std::string& path) const { return files_.at(path)->time; }
+    void RemoveFile(const std::string& path) { files_.erase(Key(path)); }
+    // Writes into the file as a program that opens it would: every name of it shows the bytes.
+    void WriteInPlace(const std::string& path, std::string bytes);
+    void SetReadOnly(const std::string& path, bool readOnly = true);
+    bool IsReadOnly(const std::string& path) const { return Get(path).readOnly; }
+    bool HasFile(const std::string& path) const { return files_.count(Key(path)) != 0; }
+    bool HasFolder(const std::string& path) const { return folders_.count(Key(path)) != 0; }
+    const std::string& Bytes(const std::string& path) const { return Get(path).bytes; }
+    PackedTime Time(const std::string& path) const { return Get(path).time; }
     // True when both names are links to one file.
     bool SameFile(const std::string& a, const std::string& b) const;
     int WriteCount(const std::string& path) const;
@@ -48,16 +55,18 @@ public:
     std::map<std::string, SystemError> renameFailures;          // RenameFolder from this path fails
     std::set<std::pair<std::string, std::string>> failingMoves; // this one rename fails
     std::set<std::string> deleteFailures; // DeleteTextFiles in this folder fails
-    std::set<std::string> copyFailures;   // copies to this path fail, unchanged
-    std::set<std::string> uncopyable;     // copies from this path fail (held)
-    std::set<std::string> fullFolders;    // copies into these folders fail
+    std::set<std::string> copyFailures;   // copies and writes to this path fail, unchanged
+    std::set<std::string> uncopyable;     // copies and reads from this path fail (held)
+    std::set<std::string> fullFolders;    // copies and writes into these folders fail
+    std::set<std::string> lockedByOthers; // LockFolder of these folders gives nothing
     bool refuseLinks = false;             // a volume that knows no links
 
-    // Every step that changes something counts: a folder made, removed or renamed, a copy,
-    // each file the shell deletes, the writing of a temporary and its move over the target.
+    // Every step that changes something counts, and every whole read: a folder made, removed
+    // or renamed, a copy, each file the shell deletes, the writing of a temporary and its move
+    // over the target, the writing of a new file and its flush, a lock taken.
     int operations = 0;
     int failAt = 0; // this step fails and changes nothing; 0: none
-    int stopAt = 0; // this step throws Killed; a copy it interrupts leaves a torn file
+    int stopAt = 0; // this step throws Killed; a write it interrupts leaves a torn file
 
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
@@ -67,25 +76,36 @@ public:
     SystemError RemoveFolder(const std::string& path) override;
     SystemError RenameFolder(const std::string& from, const std::string& to) override;
     PackedTime LastWriteTime(const std::string& path) override;
-    SystemError CopyFile(const std::string& from, const std::string& to) override;
     SystemError ReplaceWithCopy(const std::string& from, const std::string& to) override;
+    SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
+                                 std::uint64_t lastWrite) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
     std::optional<FileStamp> Stamp(const std::string& path) override;
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
+    std::string NameKey(std::string_view name) override;
+    std::unique_ptr<FolderLock> LockFolder(const std::string& folder) override;
 
 private:
-    // Counts a step; true when it is the one that fails. A kill leaves `torn` at `tornPath`.
+    struct Entry {
+        std::string path; // the name as it was made
+        std::shared_ptr<File> file;
+    };
+    static std::string Key(std::string_view path);
+    const File& Get(const std::string& path) const { return *files_.at(Key(path)).file; }
+    // Counts a step; true when it is the one that fails. A kill leaves a torn file at `tornPath`.
     bool Step(const std::string& tornPath = {});
     SystemError CopyStep(const std::string& from, const std::string& to);
     // The temporary a killed write left beside `target` goes first, as on Windows.
     void RemoveLeftover(const std::string& target);
+    bool AnyBelow(const std::string& folderKey) const;
 
-    // A name's content is shared with the names linked to it.
-    std::map<std::string, std::shared_ptr<File>> files_;
-    std::set<std::string> folders_;
+    // By name key. A name's content is shared with the names linked to it.
+    std::map<std::string, Entry> files_;
+    std::map<std::string, std::string> folders_; // key -> the name as it was made
     std::map<std::string, int> writes_;
+    std::map<std::string, int> locks_; // held folders, by key, and how often
 };
 
 // Runs `run` with step `step` of `files` failing or, with `kill`, throwing Killed there, then

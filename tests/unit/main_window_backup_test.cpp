@@ -38,13 +38,12 @@ struct BackupWorld : MainWindowRig {
     void ThreadList(const std::string& board, const std::string& bytes, PackedTime time) {
         files.AddFile(kLog + board + "\\subject.txt", bytes, time);
     }
-    // Three boards with thread lists; "news" is listed twice, under two servers, and a machi
-    // board lies two folders deep.
+    // Three boards with thread lists, on two servers; a machi board lies two folders deep.
     void StartWithBoards(int report = 9) {
         ThreadList("s1\\news", "news s1", kMorning);
-        ThreadList("s2\\news", "news s2", kYesterday);
+        ThreadList("s2\\sports", "sports s2", kYesterday);
         ThreadList("s1\\abc\\def", "abc", kYesterday);
-        Start(Line2ch("News", "s1", "news") + Line2ch("News2", "s2", "news"), report,
+        Start(Line2ch("News", "s1", "news") + Line2ch("Sports", "s2", "sports"), report,
               "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
     }
     void ClickButton(int command) {
@@ -78,14 +77,15 @@ TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) 
     window.OnCommand(IDM_T_RESTSRC_002);
 
     ClickButton(IDM_E_BACKUP);
-    EXPECT_EQ(files.Tree(kStore + "001"), (std::vector<std::string>{"abc_def.txt", "news.txt"}));
-    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1") << "the upper row is kept";
+    EXPECT_EQ(files.Tree(kStore + "001"),
+              (std::vector<std::string>{"abc_def.txt", "news.txt", "sports.txt"}));
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
     EXPECT_EQ(files.LastWriteTime(kStore + "001\\news.txt"), kMorning);
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
     EXPECT_EQ(files.Bytes(kStore + "003\\news.txt"), "older");
     // The column shows the chosen generation, which now holds the run before.
     EXPECT_EQ(view.Column(2),
-              (std::vector<std::string>{"2026/12/16 21:00:00", "2026/12/16 21:00:00", "NotFound"}));
+              (std::vector<std::string>{"2026/12/16 21:00:00", "NotFound", "NotFound"}));
     EXPECT_EQ(view.backupCaption, "バックアップ (002)");
     EXPECT_GT(view.paintNowCount, 0);
 
@@ -111,7 +111,7 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
         fixture.window.OnCommand(IDM_E_BACKUP);
         fixture.files.AddFile(kLog + "s1\\abc\\def\\subject.inf",
                               "DateTime=2026/12/17 08:30:00\r\n");
-        fixture.view.selected = {2}; // "news" is shared by two boards and never written back
+        fixture.view.selected = {2};
         fixture.window.OnCommand(IDM_E_CHECK);
         fixture.window.OnCommand(IDM_E_RESTORE);
         std::vector<std::string> expected;
@@ -127,7 +127,7 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
 
 TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
     StartWithBoards();
-    files.RemoveFile(kLog + "s2\\news\\subject.txt");
+    files.RemoveFile(kLog + "s2\\sports\\subject.txt");
     ClickButton(IDM_E_BACKUP);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
                                                       "エラー ：\t1件\r\n"
@@ -136,7 +136,7 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
                                                       "総数 ：\t3件"});
     EXPECT_EQ(files.Tree(kStore + "001"), (std::vector<std::string>{"abc_def.txt", "news.txt"}));
     EXPECT_EQ(view.backupCaption, "バックアップ (001)");
-    EXPECT_EQ(view.Column(2)[1], "2026/12/17 8:30:00");
+    EXPECT_EQ(view.Column(2)[0], "2026/12/17 8:30:00");
     ASSERT_EQ(seenWhileBoxOpen.size(), 1U);
     EXPECT_FALSE(seenWhileBoxOpen[0].backupEnabled) << "disabled while its report is open";
     EXPECT_FALSE(seenWhileBoxOpen[0].busy) << "no wait cursor over a message";
@@ -212,7 +212,7 @@ TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
     // The log folder went away after the list was read.
-    for (const char* board : {"s1\\news", "s2\\news", "s1\\abc\\def"}) {
+    for (const char* board : {"s1\\news", "s2\\sports", "s1\\abc\\def"}) {
         files.RemoveFile(kLog + board + "\\subject.txt");
     }
     const std::vector<std::string> storeBefore = files.Tree("C:\\Tools\\Stashkit\\backup");
@@ -266,6 +266,20 @@ TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
                        "エラー：5\t成功：1\t\t総数：6\r\n"),
               std::string::npos)
         << log;
+
+    // The backup keeps one file for each shared name and says why those boards are errors.
+    boxes.shown.clear();
+    ClickButton(IDM_E_BACKUP);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
+                                       "エラー ：\t4件\r\n"
+                                       "成功　：\t2件\r\n"
+                                       "------------\r\n"
+                                       "総数 ：\t6件\r\n"
+                                       "\r\n"
+                                       "フォルダ名が同じでバックアップファイルを共有する板が4件あり"
+                                       "、その板は書き戻しできません。"});
+    EXPECT_EQ(files.Bytes(kStore + "001\\abc_def.txt"), "current s1\\abc_def") << "the upper row";
 }
 
 // Three ticked boards restored from 002: two come back, one has no backup file.
