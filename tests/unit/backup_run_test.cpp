@@ -4,6 +4,7 @@
 #include "backup/backup_run.hpp"
 
 #include "backup/backup_store.hpp"
+#include "backup/store_hold.hpp"
 
 #include "backup/restore_run.hpp"
 #include "tests/support/fake_clock.hpp"
@@ -653,6 +654,41 @@ TEST(BackupRunTest, AFailureAtAnyStepCostsNoGenerationButTheOldest) {
 
 TEST(BackupRunTest, AKillAtAnyStepCostsNoGenerationButTheOldest) {
     ExpectConsistentAcrossAFault(true);
+}
+
+// The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed
+// at any step; the next one still ends with the generations in their places.
+TEST(BackupRunTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
+    for (const bool kill : {false, true}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(FaultName(kill, k));
+            World world;
+            world.Put(1, kG1);
+            world.Put(3, kG2); // "002" had become "003" before the kill
+            world.files.AddFolder(kStore + "\\retired");
+            for (const auto& [name, bytes] : kG3) {
+                world.files.AddFile(kStore + "\\retired\\" + name, bytes);
+            }
+            world.files.AddFolder(kStore + "\\staging");
+            for (const auto& [name, bytes] : kNew) {
+                world.files.AddFile(kStore + "\\staging\\" + name, bytes);
+            }
+            const bool faultReached =
+                RunWithFault(world.files, kill, k, [&] { HoldStore(world.files, kStore); });
+            EXPECT_TRUE(world.StandsWhole(kG1));
+            EXPECT_TRUE(world.StandsWhole(kG2));
+
+            const StoreHold settled = HoldStore(world.files, kStore);
+            EXPECT_FALSE(settled.recovery.Failed());
+            EXPECT_EQ(world.In(1), kNew);
+            EXPECT_EQ(world.In(2), kG1);
+            EXPECT_EQ(world.In(3), kG2);
+            world.ExpectOnlyGenerations();
+            if (!faultReached) {
+                break;
+            }
+        }
+    }
 }
 
 } // namespace

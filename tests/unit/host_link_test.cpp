@@ -399,6 +399,21 @@ TEST_F(HostLinkTest, StartedByQuillbyItBacksUpAndClosesOrStaysOnAFailure) {
     }
 }
 
+// Quillby starts Stashkit while another one is backing up: the second says so once, backs
+// nothing up and stays open, as after any failed backup.
+TEST_F(HostLinkTest, StartedByQuillbyWhileAnotherStashkitHoldsTheStore) {
+    EndedAbnormally();
+    process.arguments = {"/fromquil"};
+    files.lockedByOthers.insert("C:\\Tools\\Stashkit\\backup");
+    Start();
+    EXPECT_EQ(TickUntilActed(), 1);
+    EXPECT_FALSE(BackedUp());
+    EXPECT_EQ(view.closeRequests, 0);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                                       "しばらく待ってから、もう一度行ってください。"});
+}
+
 TEST_F(HostLinkTest, AnAbnormalEndPreparesARestore) {
     EndedAbnormally();
     files.AddFile(kStore + "001\\cook.txt", "cook", kYesterday);

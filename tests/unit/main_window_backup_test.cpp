@@ -426,5 +426,75 @@ TEST_F(RestoreTest, AnErrorLogThatCannotBeWrittenIsReportedAfterTheReport) {
     ExpectButtonReady(MainButton::Restore);
 }
 
+// A run killed between two renames of its rotation: "002" has become "003", "001" still
+// stands, the complete staging folder waits to become "001".
+void LeaveAHalfDoneRotation(MemoryFileSystem& files) {
+    files.AddFile(kStore + "retired\\news.txt", "oldest", kYesterday);
+    files.AddFile(kStore + "003\\news.txt", "older", kYesterday);
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    files.AddFile(kStore + "staging\\news.txt", "newest", kMorning);
+}
+
+TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewestGeneration) {
+    LeaveAHalfDoneRotation(files);
+    StartWithBoards();
+    EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
+              (std::vector<std::string>{"001\\", "001\\news.txt", "002\\", "002\\news.txt",
+                                        "003\\", "003\\news.txt"}));
+    EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
+    EXPECT_EQ(files.Bytes(kStore + "003\\news.txt"), "older");
+
+    files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    ClickButton(IDM_E_RESTORE);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
+}
+
+// A store that cannot be settled is said so at start-up, and no restore reads it.
+TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
+    LeaveAHalfDoneRotation(files);
+    files.deleteFailures.insert(kStore + "retired");
+    ThreadList("s1\\news", "news s1", kMorning);
+    files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n");
+    files.AddFile(kConfig + "board.2ch", Line2ch("News", "s1", "news"));
+    files.AddFile(kConfig + "board.machi", "");
+    files.AddFile(kConfig + "ngword.bak", "");
+    window.FormCreate();
+    window.FormShow();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+
+    boxes.shown.clear();
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    ClickButton(IDM_E_RESTORE);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
+    ExpectButtonReady(MainButton::Restore);
+}
+
+// Another Stashkit works on the store: a run says so in one box and touches nothing; the
+// start leaves the settling of the store to the other one.
+TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
+    LeaveAHalfDoneRotation(files);
+    files.lockedByOthers.insert("C:\\Tools\\Stashkit\\backup");
+    StartWithBoards();
+    const std::vector<std::string> before = files.Tree("C:\\Tools\\Stashkit\\backup");
+    view.selected = {0};
+    window.OnCommand(IDM_E_CHECK);
+    for (const int command : {IDM_E_BACKUP, IDM_E_RESTORE}) {
+        SCOPED_TRACE(command);
+        boxes.shown.clear();
+        ClickButton(command);
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{"別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                                           "しばらく待ってから、もう一度行ってください。"});
+        EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"), before);
+        EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
+    }
+    ExpectButtonReady(MainButton::Restore);
+}
+
 } // namespace
 } // namespace stashkit

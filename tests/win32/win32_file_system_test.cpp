@@ -74,25 +74,6 @@ TEST_F(Win32FileSystemTest, LastWriteTimeIsTheLocalDosTimeAndMinusOneWithoutAFil
     EXPECT_FALSE(fs_.FileExists(folder_.sjis()));
 }
 
-TEST_F(Win32FileSystemTest, CopyOverwritesAndKeepsTheSourceTime) {
-    const std::string from = Path("from.txt");
-    const std::string to = Path("to.txt");
-    Write(from, "new\r\n");
-    SetLocalWriteTime(from, SYSTEMTIME{2026, 3, 0, 4, 5, 6, 8, 0});
-    Write(to, "old contents");
-
-    EXPECT_EQ(fs_.CopyFile(from, to), 0u);
-    EXPECT_EQ(fs_.ReadFile(to).bytes, "new\r\n");
-    EXPECT_EQ(fs_.LastWriteTime(to), 0x5C6428C4);
-    EXPECT_NE(fs_.CopyFile(Path("missing.txt"), to), 0u);
-
-    // A folder where the copy should go refuses it for good.
-    const std::string folder = Path("folder.txt");
-    ASSERT_TRUE(CreateDirectoryW(ToWide(folder).c_str(), nullptr));
-    EXPECT_NE(fs_.CopyFile(from, folder), 0u);
-    EXPECT_TRUE(fs_.FolderExists(folder));
-}
-
 TEST_F(Win32FileSystemTest, ReplaceWithCopySwapsInTheSourceWithItsTime) {
     const std::string from = Path("news.txt");
     const std::string to = Path("subject.txt");

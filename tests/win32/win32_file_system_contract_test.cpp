@@ -1,0 +1,90 @@
+// The Win32 file system does what the backup store relies on, with the same tests as the
+// in-memory one; and its name keys agree with the system's own comparison of names.
+
+#include "platform/win32/win32_file_system.hpp"
+
+#include "tests/support/file_system_contract.hpp"
+#include "tests/win32/temp_folder.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace stashkit::testing {
+namespace {
+
+struct Win32World {
+    TempFolder folder;
+    Win32FileSystem files;
+
+    FileSystem& fs() { return files; }
+    std::string root() const { return folder.sjis(); }
+    // Written with plain Win32 calls, so that the adapter is not checked by itself.
+    void Write(const std::string& path, const std::string& bytes, int) {
+        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    void SetReadOnly(const std::string& path) {
+        ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    bool IsReadOnly(const std::string& path) const {
+        const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContract, Win32World);
+
+// Every pair of characters of code page 932 that one key holds, the system's ordinal
+// comparison without regard to case takes for one name, and the other way round.
+TEST(Win32NameKey, AgreesWithTheSystemsOrdinalComparisonOverCodePage932) {
+    Win32FileSystem files;
+    std::vector<std::pair<std::string, std::wstring>> characters;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) {
+            continue;
+        }
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string sjis{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::wstring wide = ToWide(sjis);
+            if (trail != 0x7F && wide.size() == 1 && wide[0] != 0x30FB) {
+                characters.emplace_back(sjis, wide);
+            }
+        }
+    }
+    for (unsigned c = 0x20; c < 0x7F; ++c) {
+        characters.emplace_back(std::string(1, static_cast<char>(c)),
+                                std::wstring(1, static_cast<wchar_t>(c)));
+    }
+    // Letters of one case pair lie close together in UTF-16 (at most 0x50 apart in the
+    // scripts code page 932 holds), and duplicate codes decode to one character.
+    std::sort(characters.begin(), characters.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    int apart = 0;
+    int together = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const std::string key = files.NameKey(characters[i].first);
+        for (std::size_t j = i + 1;
+             j < characters.size() && characters[j].second[0] - characters[i].second[0] <= 0x60;
+             ++j) {
+            const bool same = CompareStringOrdinal(characters[i].second.c_str(), -1,
+                                                   characters[j].second.c_str(), -1,
+                                                   TRUE) == CSTR_EQUAL;
+            const bool sameKey = key == files.NameKey(characters[j].first);
+            if (same != sameKey) {
+                ADD_FAILURE() << characters[i].first << " / " << characters[j].first;
+            }
+            (same ? together : apart) += 1;
+        }
+    }
+    EXPECT_GT(together, 100) << "the case pairs and duplicates were compared";
+    // The pairs the logic tests fold alike.
+    EXPECT_EQ(files.NameKey("\x87\x54"), files.NameKey("\xFA\x4A"));
+    EXPECT_EQ(files.NameKey("\x84\x40"), files.NameKey("\x84\x70"));
+}
+
+} // namespace
+} // namespace stashkit::testing
