@@ -549,5 +549,102 @@ TEST_F(E2eBackupRestore, ARestoreMissingABackupFileReportsItAndWritesTheErrorLog
     EXPECT_EQ(utf8(rest), utf8(lines));
 }
 
+// The store as a kill between two renames of a rotation leaves it, with the copies of `run`
+// complete in the staging folder.
+void LeaveAHalfDoneRotation(const ProgramFolder& program, int run) {
+    const fs::path store = program.BackupStore();
+    const std::pair<const wchar_t*, int> folders[] = {
+        {L"retired", run - 3}, {L"003", run - 2}, {L"001", run - 1}, {L"staging", run}};
+    for (const auto& [folder, copies] : folders) {
+        for (const Board* board : kAllBoards) {
+            WriteDatedFile(store / folder / fs::path(board->backupName), Time(*board, copies),
+                           Bytes(*board, copies));
+        }
+    }
+}
+
+std::vector<std::wstring> StoreFolders(const ProgramFolder& program) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(program.BackupStore())) {
+        names.push_back(entry.path().filename().wstring());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(E2eBackupRestore, AStoreLeftByAKillIsWholeFromTheStartAndARestoreReadsItsNewest) {
+    WriteThreadLists(5);
+    LeaveAHalfDoneRotation(folder_, 4);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"002", L"003"}), StoreFolders(folder_));
+    EXPECT_EQ(CopiesOfRun(4), Generation(1));
+    EXPECT_EQ(CopiesOfRun(3), Generation(2));
+    EXPECT_EQ(CopiesOfRun(2), Generation(3));
+
+    Run(IDM_T_RESTSRC_001);
+    EXPECT_EQ(BackupCellsOfRun(4), Column(kBackupColumn));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kTech));
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    EXPECT_EQ(Seen(kTech.folder, Bytes(kTech, 4), ShownAs(Time(kTech, 4))), ThreadListSeen(kTech));
+}
+
+// A list cut to nothing and one whose data never reached the disk (NUL bytes) keep their good
+// backups; the report says so.
+TEST_F(E2eBackupRestore, DamagedListsKeepTheirGoodBackupsAndTheReportSaysSo) {
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+
+    WriteThreadLists(2);
+    WriteDatedFile(ThreadListOf(kNews), Time(kNews, 2), "");
+    WriteDatedFile(ThreadListOf(kTech), Time(kTech, 2), std::string(4096, '\0'));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(
+        Report("全てをバックアップできませんでした。", 2, 4) +
+        "\r\n\r\n中身が空か壊れているスレッド一覧が2件あったため、その板は前回のバックアップを"
+        "残してあります。"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(Copies({{&kNews, 1}, {&kTech, 1}, {&kHokkaido, 2}, {&kTokyo, 2}}), Generation(1));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+}
+
+// Quillby starts a second Stashkit while the first one's restore holds the store (its
+// message box is open): the second waits a moment, says so once, backs nothing up and stays.
+TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    WriteBytes(InfoFile(quillby_, ServerFolder(kNews)),
+               "DateTime=2024/05/01 12:00:00\r\ndatetime=2024/05/01 12:00:00\r\n");
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ClickButton(main_, IDC_BTNREST);
+    const auto held = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(held);
+    ASSERT_SJIS_EQ("エラー：inf内のDateTimeキーが一つではありません。", held->text);
+
+    // Quillby has ended and starts the second one.
+    WriteDatedFile(quillby_.root / L"config" / L"ngword.bak", LocalTime(2020, 1, 1));
+    const Process second = StartStashkit(L"/fromquil");
+    const auto refused = WaitForMessageBox(second.Id(), std::nullopt, 20000);
+    ASSERT_TRUE(refused);
+    EXPECT_SJIS_EQ(kAppTitle, refused->caption);
+    EXPECT_SJIS_EQ("別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                   "しばらく待ってから、もう一度行ってください。",
+                   refused->text);
+    ASSERT_TRUE(Answer(*refused, IDOK));
+    EXPECT_NE(nullptr, WaitForMainWindow(second.Id())) << "it stays open, as after any failure";
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+    EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+
+    ASSERT_TRUE(Answer(*held, IDOK));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
+    EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+}
+
 } // namespace
 } // namespace e2e

@@ -115,6 +115,13 @@ void MemoryFileSystem::AddFolder(const std::string& path) {
     folders_.emplace(Key(path), ExcludeTrailingBackslash(path));
 }
 
+void MemoryFileSystem::CutPower() {
+    for (const std::shared_ptr<File>& file : unflushed_) {
+        file->bytes = kTorn;
+    }
+    unflushed_.clear();
+}
+
 void MemoryFileSystem::WriteInPlace(const std::string& path, std::string bytes) {
     files_.at(Key(path)).file->bytes = std::move(bytes);
 }
@@ -289,6 +296,7 @@ SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::strin
     } else {
         files_[Key(to)] = Entry{to, std::make_shared<File>(copy)};
     }
+    unflushed_.insert(files_[Key(to)].file);
     ++writes_[Key(to)];
     return 0;
 }
@@ -307,6 +315,7 @@ SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std
         files_.erase(Key(temporary));
         return kAccessDenied;
     }
+    unflushed_.erase(files_[Key(temporary)].file); // flushed before it takes the name
     // The copy takes the name's place: another name of the old file keeps the old bytes.
     files_[Key(to)] = Entry{to, files_[Key(temporary)].file};
     files_.erase(Key(temporary));
@@ -333,12 +342,17 @@ SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::str
         return kDiskFull;
     }
     const auto time = static_cast<PackedTime>(lastWrite);
-    files_[Key(path)] = Entry{path, std::make_shared<File>(File{std::string(bytes), time})};
-    // The flush: a kill here leaves the file whole, as the system already holds its data.
+    const auto file = std::make_shared<File>(File{std::string(bytes), time});
+    files_[Key(path)] = Entry{path, file};
+    unflushed_.insert(file);
+    // The flush: a kill here leaves the file whole, as the system already holds its data; a
+    // power cut does not.
     if (Step()) {
         files_.erase(Key(path));
+        unflushed_.erase(file);
         return kDiskFull;
     }
+    unflushed_.erase(file);
     ++writes_[Key(path)];
     return 0;
 }

@@ -39,6 +39,9 @@ public:
     bool HasFolder(const std::string& path) const { return folders_.count(Key(path)) != 0; }
     const std::string& Bytes(const std::string& path) const { return Get(path).bytes; }
     PackedTime Time(const std::string& path) const { return Get(path).time; }
+    // A power cut now: every file whose data was written but not yet flushed holds garbage
+    // afterwards. Names, folders and links stay as they are (the volume journals them).
+    void CutPower();
     // True when both names are links to one file.
     bool SameFile(const std::string& a, const std::string& b) const;
     int WriteCount(const std::string& path) const;
@@ -106,6 +109,7 @@ private:
     std::map<std::string, std::string> folders_; // key -> the name as it was made
     std::map<std::string, int> writes_;
     std::map<std::string, int> locks_; // held folders, by key, and how often
+    std::set<std::shared_ptr<File>> unflushed_;
 };
 
 // Runs `run` with step `step` of `files` failing or, with `kill`, throwing Killed there, then

@@ -613,9 +613,12 @@ TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRe
 // What a crash-consistency run leaves: whatever step failed or where the run died, the
 // generations that stood before (but the oldest) still stand whole, and one clean run later
 // the store holds exactly the three generations with the new one in "001".
-void ExpectConsistentAcrossAFault(bool kill) {
+enum class Fault { Failure, Kill, PowerCut };
+
+void ExpectConsistentAcrossAFault(Fault fault) {
+    const bool kill = fault != Fault::Failure;
     for (int k = 1;; ++k) {
-        SCOPED_TRACE(FaultName(kill, k));
+        SCOPED_TRACE(FaultName(kill, k) + (fault == Fault::PowerCut ? " by a power cut" : ""));
         World world;
         world.ThreeGenerations();
         // "a" has not changed since the newest backup: the run links it.
@@ -623,8 +626,16 @@ void ExpectConsistentAcrossAFault(bool kill) {
         Generation expectedNew = kNew;
         expectedNew["a.txt"] = "G1 a";
         const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
+        if (fault == Fault::PowerCut) {
+            world.files.CutPower();
+        }
         EXPECT_TRUE(world.StandsWhole(kG1));
         EXPECT_TRUE(world.StandsWhole(kG2));
+        for (int generation = 1; generation <= 3; ++generation) {
+            for (const auto& [name, bytes] : world.In(generation)) {
+                EXPECT_EQ(bytes.find("torn"), std::string::npos) << generation << name;
+            }
+        }
 
         const BackupRunResult clean = world.Run();
         EXPECT_EQ(clean.outcome, Outcome::Rotated);
@@ -649,11 +660,17 @@ void ExpectConsistentAcrossAFault(bool kill) {
 }
 
 TEST(BackupRunTest, AFailureAtAnyStepCostsNoGenerationButTheOldest) {
-    ExpectConsistentAcrossAFault(false);
+    ExpectConsistentAcrossAFault(Fault::Failure);
 }
 
 TEST(BackupRunTest, AKillAtAnyStepCostsNoGenerationButTheOldest) {
-    ExpectConsistentAcrossAFault(true);
+    ExpectConsistentAcrossAFault(Fault::Kill);
+}
+
+// What was not flushed is lost, what the volume journals (names, folders, links) is not: the
+// copies must be on the disk before the rotation publishes them.
+TEST(BackupRunTest, APowerCutAtAnyStepCostsNoGenerationButTheOldest) {
+    ExpectConsistentAcrossAFault(Fault::PowerCut);
 }
 
 // The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed
