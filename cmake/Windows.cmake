@@ -15,12 +15,14 @@ target_link_libraries(stashkit_win32 PUBLIC stashkit_core stashkit_win32_flags
                       comctl32 comdlg32 shell32 ole32 uuid gdi32 user32 kernel32)
 
 add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
-target_link_libraries(Stashkit PRIVATE stashkit_win32)
-target_link_options(Stashkit PRIVATE -mwindows -municode $<$<CONFIG:Release>:-s>)
-
 add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
-target_link_libraries(Stashoff PRIVATE stashkit_win32)
-target_link_options(Stashoff PRIVATE -mwindows -municode $<$<CONFIG:Release>:-s>)
+# Each program leaves its link map beside it: it names the parts of the compiler's runtime
+# linked in, whose notices the release check (scripts/release-check) asks of license.txt.
+foreach(program Stashkit Stashoff)
+  target_link_libraries(${program} PRIVATE stashkit_win32)
+  target_link_options(${program} PRIVATE -mwindows -municode $<$<CONFIG:Release>:-s>
+                      "LINKER:-Map=$<TARGET_FILE_DIR:${program}>/${program}.map")
+endforeach()
 
 target_link_options(unit_tests PRIVATE -static)
 
