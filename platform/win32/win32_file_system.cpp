@@ -224,8 +224,8 @@ bool ClearReadOnlyTextFiles(const std::string& folder) {
         const DWORD attributes = found.dwFileAttributes;
         if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY)) {
             const std::wstring path = ToWide(JoinPath(folder, ToSjis(found.cFileName)));
-            cleared = SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) ||
-                      cleared;
+            cleared =
+                SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) || cleared;
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);

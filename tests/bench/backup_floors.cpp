@@ -36,9 +36,8 @@ std::optional<std::string> ReadWhole(const std::wstring& path) {
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
     }
     DWORD read = 0;
-    const BOOL ok =
-        bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read,
-                                  nullptr);
+    const BOOL ok = bytes.empty() ||
+                    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(file);
     if (!ok || read != bytes.size()) {
         return std::nullopt;

@@ -33,8 +33,8 @@ struct BackupFigures {
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
     double copyFlushLoopMs = 0.0; // the same with a flush of each copy: the first run's floor
-    double linkLoopMs = 0.0;    // a bare CreateHardLinkW loop over the same lists
-    double shellDeleteMs = 0.0; // the shell deleting the copy loop's files, as a run does 003's
+    double linkLoopMs = 0.0;      // a bare CreateHardLinkW loop over the same lists
+    double shellDeleteMs = 0.0;   // the shell deleting the copy loop's files, as a run does 003's
     // Three runs after the first, each after 5 % of the lists changed; then one after every
     // list changed.
     std::size_t touchedEach = 0;

@@ -439,8 +439,8 @@ TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewes
     LeaveAHalfDoneRotation(files);
     StartWithBoards();
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
-              (std::vector<std::string>{"001\\", "001\\news.txt", "002\\", "002\\news.txt",
-                                        "003\\", "003\\news.txt"}));
+              (std::vector<std::string>{"001\\", "001\\news.txt", "002\\", "002\\news.txt", "003\\",
+                                        "003\\news.txt"}));
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
     EXPECT_EQ(files.Bytes(kStore + "003\\news.txt"), "older");
 
