@@ -65,12 +65,12 @@ void MainWindow::EmphasizeButtons() {
 }
 
 void MainWindow::StartupTimer() {
+    // An open box holds the action back, and its delay does not run on meanwhile: the action
+    // would rebuild the rows a run is walking, or back up under a question still unanswered.
+    if (modal_.Open()) {
+        return;
+    }
     Guarded([this] {
-        // A backup or restore whose message box is open holds the action back until it ends:
-        // the action would rebuild the rows the run is walking.
-        if (running_) {
-            return;
-        }
         if (startCounter_ <= settings_.StartDelay * kTimerStep) {
             startCounter_ += kTimerStep;
             return;
@@ -131,6 +131,9 @@ bool MainWindow::StartHost() {
 }
 
 void MainWindow::FormDblClick() {
+    if (modal_.Open()) {
+        return;
+    }
     Guarded([this] {
         // A double click calls off a start-up action that has not come yet.
         view_.SetTimerEnabled(false);

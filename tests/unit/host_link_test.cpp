@@ -414,7 +414,9 @@ TEST_F(HostLinkTest, AnAbnormalEndPreparesARestore) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
+TEST_F(HostLinkTest, AnOpenBoxHoldsTheActionBackUntilItIsAnswered) {
+    // Even a box of no run: the main window is disabled under it, and a backup must not start
+    // behind it.
     EndedNormally();
     Options options;
     options.autoKeys = "AutoBup=1\r\n";
@@ -422,11 +424,15 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
     Start(options);
     boxes.onShow = [this](const ShownBox& box) {
         if (box.caption == "バージョン情報") {
-            TickUntilActed();
+            for (int tick = 0; tick < 20; ++tick) {
+                window.StartupTimer();
+            }
         }
     };
     window.OnCommand(IDM_H_ABOUT);
-    EXPECT_TRUE(BackedUp()) << "the backup ran while the About box was open";
+    EXPECT_FALSE(BackedUp()) << "the backup ran while the About box was open";
+    EXPECT_EQ(TickUntilActed(), 3) << "the delay does not run on under the box";
+    EXPECT_TRUE(BackedUp());
 
     // A restore whose message box is open: the ticks wait until it has ended, and commands
     // that would rebuild the list are ignored.
