@@ -67,9 +67,9 @@ HWND Win32MessageBoxes::Owner() const {
         return nullptr;
     }
     // A modal dialog or box disables the window it stands over, so the user works in the
-    // enabled one at the top of the chain. GetActiveWindow and GetLastActivePopup cannot tell:
-    // the first is empty while another program is active, the second gives an owned window
-    // like this one back unchanged.
+    // enabled one at the top of the chain. GetActiveWindow cannot tell, being empty while
+    // another program is active; nor can GetLastActivePopup, which on Windows gives a window
+    // that is owned itself, as this one is by its taskbar button, back unchanged.
     HWND owner = mainWindow_;
     while (!IsWindowEnabled(owner)) {
         OwnedWindowSearch search{owner};
