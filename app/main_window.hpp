@@ -6,6 +6,7 @@
 #include "app/host_end.hpp"
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
+#include "app/modal_state.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
 #include "platform/date_formats.hpp"
@@ -59,10 +60,16 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Marks and enables the popup's items from the settings; it changes nothing.
+    void OnMenuOpen(MainPopup popup);
+
+    // While one of the window's message boxes, the folder settings dialog or a backup or
+    // restore is open, the handlers below do nothing, whatever reaches them through the open
+    // box's message loop: the timer waits, a close leaves the window open.
+
     // False when the window must stay open.
     bool FormClose();
     void OnCommand(int commandId);
-    void OnMenuOpen(MainPopup popup);
     void StartupTimer();
     // A double click on the window's free area.
     void FormDblClick();
@@ -100,6 +107,8 @@ private:
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.
     void AutoBackupAndLaunch();
     bool StartHost();
+    // Closes the window now, or once the box that is open has been answered.
+    void CloseWhenFree();
     void RefreshThreadListTimes();
 
     // The board list (main_window_boards.cpp).
@@ -118,18 +127,19 @@ private:
     void TickSelectedRows(bool checked);
 
     MainView& view_;
-    MessageBoxes& boxes_;
+    ModalState modal_;
+    // Every box of the window, the settings file's and the runs' ones included.
+    ModalBoxes boxes_;
     Process& process_;
     FileSystem& files_;
     Shell& shell_;
-    FolderDialogLauncher& folderDialog_;
+    ModalFolderDialog folderDialog_;
     Clock& clock_;
     DateFormats& dateFormats_;
     SettingsFile settingsFile_;
 
     ListedRows rows_;
     bool sortForRestoreEnabled_ = true;
-    bool running_ = false; // a backup or restore is under way
     Settings settings_;
     HostEnd hostEnd_ = HostEnd::Undecided;
     int startCounter_ = 0;
