@@ -198,6 +198,10 @@ std::wstring LockName(const std::wstring& folder) {
     if (full.empty()) {
         full = folder;
     }
+    // A trailing separator names the same folder.
+    while (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
     std::uint64_t hash = 14695981039346656037ull;
     for (wchar_t c : FoldWide(full)) {
         hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;

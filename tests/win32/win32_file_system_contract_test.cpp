@@ -7,6 +7,7 @@
 #include "tests/win32/temp_folder.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace stashkit::testing {
@@ -84,6 +85,51 @@ TEST(Win32NameKey, AgreesWithTheSystemsOrdinalComparisonOverCodePage932) {
     // The pairs the logic tests fold alike.
     EXPECT_EQ(files.NameKey("\x87\x54"), files.NameKey("\xFA\x4A"));
     EXPECT_EQ(files.NameKey("\x84\x40"), files.NameKey("\x84\x70"));
+}
+
+// The store's lock is the system's: another holder keeps it (a second Stashkit is a second
+// process; a thread of this one stands in for it, as a mutex belongs to a thread), and one
+// that ends without letting go frees it at once.
+TEST(Win32FolderLock, AnotherHolderKeepsItAndOneThatDiesLetsGoAtOnce) {
+    struct Holder {
+        HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        bool letGo = true; // false: the thread ends still holding the lock
+        std::string folder;
+    };
+    const auto hold = [](void* argument) -> DWORD {
+        auto* holder = static_cast<Holder*>(argument);
+        Win32FileSystem files;
+        std::unique_ptr<FolderLock> lock = files.LockFolder(holder->folder);
+        SetEvent(holder->taken);
+        WaitForSingleObject(holder->release, INFINITE);
+        if (!holder->letGo) {
+            // Ends with the mutex still owned: the system abandons it.
+            static_cast<void>(lock.release());
+        }
+        return 0;
+    };
+    TempFolder folder;
+    Win32FileSystem files;
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "lets go" : "dies holding it");
+        Holder holder;
+        holder.letGo = letGo;
+        holder.folder = folder.sjis() + "\\backup";
+        HANDLE thread = CreateThread(nullptr, 0, hold, &holder, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        ASSERT_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(files.LockFolder(holder.folder), nullptr) << "taken from its holder";
+        // The same folder by another spelling is the same lock.
+        EXPECT_EQ(files.LockFolder(folder.sjis() + "\\BACKUP\\"), nullptr);
+        EXPECT_NE(files.LockFolder(folder.sjis() + "\\other"), nullptr);
+        SetEvent(holder.release);
+        WaitForSingleObject(thread, 10000);
+        EXPECT_NE(files.LockFolder(holder.folder), nullptr);
+        CloseHandle(thread);
+        CloseHandle(holder.taken);
+        CloseHandle(holder.release);
+    }
 }
 
 } // namespace
