@@ -4,6 +4,7 @@
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/quillby_boards.hpp"
 
+#include "platform/win32/win32_file_system.hpp"
 #include "resources/resource_ids.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -651,6 +653,34 @@ TEST_F(E2eBackupRestore, DamagedListsKeepTheirGoodBackupsAndTheReportSaysSo) {
         "残してあります。"));
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(Copies({{&kNews, 1}, {&kTech, 1}, {&kHokkaido, 2}, {&kTokyo, 2}}), Generation(1));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+}
+
+// Another Stashkit's backup holds the store (the test takes its lock as that one would): the
+// backup button's run waits a moment, says so once and leaves every generation as it was; once
+// the store is free the next run goes through.
+TEST_F(E2eBackupRestore, ABackupWhileAnotherStashkitHoldsTheStoreLeavesItWhole) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    {
+        stashkit::Win32FileSystem files;
+        const std::unique_ptr<stashkit::FolderLock> held =
+            files.LockFolder(ToSjis(folder_.BackupStore().wstring()));
+        ASSERT_NE(nullptr, held);
+        ClickButton(main_, IDC_BTNBKUP);
+        ASSERT_NO_FATAL_FAILURE(ExpectBox("別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                                          "しばらく待ってから、もう一度行ってください。"));
+        EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+        EXPECT_EQ(CopiesOfRun(1), Generation(1));
+        EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+    }
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_EQ(CopiesOfRun(2), Generation(1));
     EXPECT_EQ(CopiesOfRun(1), Generation(2));
 }
 
