@@ -2,6 +2,7 @@
 // What the main window's logic needs of the window itself. The Win32 window implements it;
 // tests use a recording fake.
 
+#include "app/command.hpp"
 #include "boards/board_row.hpp"
 #include "settings/settings.hpp"
 
@@ -24,10 +25,10 @@ public:
     virtual void SetPosition(WindowPos position) = 0;
     virtual WindowPos Position() = 0;
 
-    virtual void SetMenuChecked(int itemId, bool checked) = 0;
-    // Puts the radio mark on `checkedId` and takes it off the other items of first..last.
-    virtual void SetMenuRadio(int firstId, int lastId, int checkedId) = 0;
-    virtual void SetMenuEnabled(int itemId, bool enabled) = 0;
+    virtual void SetMenuChecked(Command item, bool checked) = 0;
+    // Puts the radio mark on `checked` and takes it off the other items of first..last.
+    virtual void SetMenuRadio(Command first, Command last, Command checked) = 0;
+    virtual void SetMenuEnabled(Command item, bool enabled) = 0;
 
     virtual void SetStatusMark(const std::string& text, MarkColor color) = 0;
     virtual void SetButtonBold(MainButton button, bool bold) = 0;

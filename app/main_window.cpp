@@ -2,7 +2,7 @@
 
 #include "app/version.hpp"
 #include "platform/app_error.hpp"
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 
 #include <array>
 #include <ctime>
@@ -13,26 +13,26 @@ namespace stashkit {
 namespace {
 
 constexpr std::array<AgeView, 7> kAgeViews{{
-    {IDM_V_HALF, "30m", 1024, 30},
-    {IDM_V_1H, "1h", 2048, 60},
-    {IDM_V_3H, "3h", 6144, 3 * 60},
-    {IDM_V_6H, "6h", 12288, 6 * 60},
-    {IDM_V_24H, "1d", 65536, 24 * 60},
-    {IDM_V_72H, "3d", 196608, 72 * 60},
-    {IDM_V_ALL, "all", 0, 0},
+    {Command::ViewHalfHour, "30m", 1024, 30},
+    {Command::View1Hour, "1h", 2048, 60},
+    {Command::View3Hours, "3h", 6144, 3 * 60},
+    {Command::View6Hours, "6h", 12288, 6 * 60},
+    {Command::View24Hours, "1d", 65536, 24 * 60},
+    {Command::View72Hours, "3d", 196608, 72 * 60},
+    {Command::ViewAll, "all", 0, 0},
 }};
 
 struct ReportItem {
-    int itemId;
+    Command item;
     ReportLevel level;
 };
 
 constexpr std::array<ReportItem, 5> kReportItems{{
-    {IDM_T_REPORT_ALWAYS, ReportLevel::ReportAlways},
-    {IDM_T_REPORT_AUTOBUONLY, ReportLevel::ReportAutoBuOnly},
-    {IDM_T_REPORT_QUILONLY, ReportLevel::ReportQuilOnly},
-    {IDM_T_REPORT_RSTONLY, ReportLevel::ReportRstOnly},
-    {IDM_T_REPORT_NONE, ReportLevel::ReportNone},
+    {Command::ReportAlways, ReportLevel::ReportAlways},
+    {Command::ReportAutoBuOnly, ReportLevel::ReportAutoBuOnly},
+    {Command::ReportQuilOnly, ReportLevel::ReportQuilOnly},
+    {Command::ReportRstOnly, ReportLevel::ReportRstOnly},
+    {Command::ReportNone, ReportLevel::ReportNone},
 }};
 
 constexpr int kVirtualKeyA = 0x41;
@@ -84,13 +84,13 @@ void MainWindow::LoadSettings() {
     keepSettingsFileAtClose_ = false;
 
     if (settings_.AutoBackup) {
-        view_.SetMenuChecked(IDM_T_AUTOBU, true);
+        view_.SetMenuChecked(Command::AutoBackup, true);
     }
     if (settings_.ConfirmExit) {
-        view_.SetMenuChecked(IDM_T_CONFIRM, true);
+        view_.SetMenuChecked(Command::ConfirmExit, true);
     }
     if (settings_.LaunchHost) {
-        view_.SetMenuChecked(IDM_T_QUILEXEC, true);
+        view_.SetMenuChecked(Command::LaunchHost, true);
     }
     const AgeView* chosen = &kAgeViews.back(); // any other text selects "全て(&A)"
     for (const AgeView& age : kAgeViews) {
@@ -122,71 +122,72 @@ bool MainWindow::FormClose() {
     return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
 }
 
-void MainWindow::OnCommand(int commandId) {
-    Guarded([this, commandId] {
-        switch (commandId) {
-        case IDM_F_GETBD:
-        case IDM_F_SORTFORRESTORE:
-        case IDM_H_VIEWALLBOARD:
+void MainWindow::OnCommand(Command command) {
+    Guarded([this, command] {
+        switch (command) {
+        case Command::Reload:
+        case Command::SortForRestore:
+        case Command::ViewAllBoards:
             // A posted command or a key may arrive while a message box of a restore is open:
             // the list must not be rebuilt under the run that walks it.
             if (running_) {
                 return;
             }
-            if (commandId == IDM_F_GETBD) {
+            if (command == Command::Reload) {
                 Reload();
-            } else if (commandId == IDM_H_VIEWALLBOARD) {
+            } else if (command == Command::ViewAllBoards) {
                 ViewAllBoards();
             } else if (sortForRestoreEnabled_) {
                 // It may still arrive while its item is disabled (a key, a posted message).
                 SortForRestore();
             }
             return;
-        case IDM_E_BACKUP:
+        case Command::Backup:
             BackupCommand();
             return;
-        case IDM_E_RESTORE:
+        case Command::Restore:
             RestoreCommand();
             return;
-        case IDM_E_CHECK:
-        case IDM_E_UNCHECK:
-            TickSelectedRows(commandId == IDM_E_CHECK);
+        case Command::TickSelected:
+        case Command::UntickSelected:
+            TickSelectedRows(command == Command::TickSelected);
             return;
-        case IDM_F_EXIT:
+        case Command::Exit:
             view_.Close();
             return;
-        case IDM_T_AUTOBU:
-        case IDM_T_QUILEXEC:
-        case IDM_T_CONFIRM:
-            ToggleSwitch(commandId);
+        case Command::AutoBackup:
+        case Command::LaunchHost:
+        case Command::ConfirmExit:
+            ToggleSwitch(command);
             return;
-        case IDM_T_RESTSRC_001:
-        case IDM_T_RESTSRC_002:
-        case IDM_T_RESTSRC_003:
-            restoreSource_ = commandId - IDM_T_RESTSRC_001 + 1;
-            view_.SetMenuRadio(IDM_T_RESTSRC_001, IDM_T_RESTSRC_003, commandId);
+        case Command::RestoreFrom001:
+        case Command::RestoreFrom002:
+        case Command::RestoreFrom003:
+            restoreSource_ =
+                static_cast<int>(command) - static_cast<int>(Command::RestoreFrom001) + 1;
+            view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, command);
             RefreshBackupColumn();
             return;
-        case IDM_T_SETDIR:
+        case Command::FolderSettings:
             folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
             return;
-        case IDM_H_QUIL:
+        case Command::StartHost:
             StartHost(); // a failure is reported; Stashkit stays open either way
             return;
-        case IDM_H_ABOUT:
+        case Command::About:
             ShowAboutBox();
             return;
         default:
             break;
         }
         for (const ReportItem& item : kReportItems) {
-            if (item.itemId == commandId) {
+            if (item.item == command) {
                 settings_.Report = item.level; // the mark follows when the submenu opens
                 return;
             }
         }
         for (const AgeView& age : kAgeViews) {
-            if (age.itemId == commandId) {
+            if (age.item == command) {
                 SelectAgeView(age);
                 return;
             }
@@ -207,12 +208,12 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     Guarded([this, popup] {
         if (popup == MainPopup::Settings) {
             const bool launchEnabled = settings_.AutoBackup;
-            view_.SetMenuEnabled(IDM_T_QUILEXEC, launchEnabled);
-            view_.SetMenuEnabled(IDM_T_CONFIRM, launchEnabled && settings_.LaunchHost);
+            view_.SetMenuEnabled(Command::LaunchHost, launchEnabled);
+            view_.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {
-                    view_.SetMenuRadio(IDM_T_REPORT_ALWAYS, IDM_T_REPORT_NONE, item.itemId);
+                    view_.SetMenuRadio(Command::ReportAlways, Command::ReportNone, item.item);
                 }
             }
         }
@@ -220,17 +221,17 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
 }
 
 void MainWindow::SelectAgeView(const AgeView& age) {
-    view_.SetMenuRadio(IDM_V_HALF, IDM_V_ALL, age.itemId);
+    view_.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
     ageView_ = &age;
     settings_.AgeFilter = age.filter;
 }
 
-void MainWindow::ToggleSwitch(int itemId) {
-    bool& value = itemId == IDM_T_AUTOBU     ? settings_.AutoBackup
-                  : itemId == IDM_T_QUILEXEC ? settings_.LaunchHost
-                                             : settings_.ConfirmExit;
+void MainWindow::ToggleSwitch(Command item) {
+    bool& value = item == Command::AutoBackup   ? settings_.AutoBackup
+                  : item == Command::LaunchHost ? settings_.LaunchHost
+                                                : settings_.ConfirmExit;
     value = !value;
-    view_.SetMenuChecked(itemId, value);
+    view_.SetMenuChecked(item, value);
 }
 
 void MainWindow::ShowAboutBox() {

@@ -3,6 +3,7 @@
 // window system. Every public handler is an event boundary: an unexpected failure ends the
 // handler, is shown in the default error box, and the window stays usable.
 
+#include "app/command.hpp"
 #include "app/host_end.hpp"
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
@@ -25,7 +26,7 @@ namespace stashkit {
 
 // One item of the View menu: the age filter it chooses.
 struct AgeView {
-    int itemId;
+    Command item;
     const char* filter; // the AgeFilter setting's text
     int span;           // in packed-time units; 0 means no filter
     int minutes;        // what the filter keeps, as the item's caption says
@@ -61,7 +62,7 @@ public:
     void FormShow();
     // False when the window must stay open.
     bool FormClose();
-    void OnCommand(int commandId);
+    void OnCommand(Command command);
     void OnMenuOpen(MainPopup popup);
     void StartupTimer();
     // A double click on the window's free area.
@@ -84,7 +85,7 @@ private:
     void DetectHostEnd();
     void EmphasizeButtons();
     void SelectAgeView(const AgeView& age);
-    void ToggleSwitch(int itemId);
+    void ToggleSwitch(Command item);
     void ShowAboutBox();
 
     // Backup and restore (main_window_backup.cpp). The runs show their own failures and

@@ -7,7 +7,7 @@
 #include "backup/backup_store.hpp"
 #include "boards/board_catalogue.hpp"
 #include "boards/board_list.hpp"
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 
 #include <array>
 #include <random>
@@ -38,7 +38,7 @@ void MainWindow::ShowRowsNow() {
 }
 
 void MainWindow::EnableSortForRestore(bool enabled) {
-    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, enabled);
+    view_.SetMenuEnabled(Command::SortForRestore, enabled);
     sortForRestoreEnabled_ = enabled;
 }
 

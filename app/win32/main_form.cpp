@@ -2,9 +2,10 @@
 
 #include "app/win32/board_list_control.hpp"
 #include "app/win32/main_form_layout.hpp"
+#include "app/win32/menu_commands.hpp"
 #include "platform/win32/encoding.hpp"
-#include "resources/resource_ids.h"
 #include "platform/win32/tool_tips.hpp"
+#include "resources/resource_ids.h"
 
 #include <commctrl.h>
 
@@ -250,16 +251,16 @@ void MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
         // The buttons run exactly what their menu items run.
         if (id == IDC_BTNBKUP) {
-            logic_->OnCommand(IDM_E_BACKUP);
+            logic_->OnCommand(Command::Backup);
         } else if (id == IDC_BTNREST) {
-            logic_->OnCommand(IDM_E_RESTORE);
+            logic_->OnCommand(Command::Restore);
         }
         return;
     }
     // A menu item or its function key. Enter and Esc arrive as IDOK and IDCANCEL through the
-    // dialog navigation of the form; they mean nothing here.
-    if (id != IDOK && id != IDCANCEL) {
-        logic_->OnCommand(id);
+    // dialog navigation of the form; they name no command.
+    if (const std::optional<Command> command = CommandOfMenuItem(id)) {
+        logic_->OnCommand(*command);
     }
 }
 
@@ -332,18 +333,18 @@ WindowPos MainForm::Position() {
     return WindowPos{frame.left, frame.top};
 }
 
-void MainForm::SetMenuChecked(int itemId, bool checked) {
-    CheckMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+void MainForm::SetMenuChecked(Command item, bool checked) {
+    CheckMenuItem(GetMenu(window_), MenuItemOf(item),
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void MainForm::SetMenuRadio(int firstId, int lastId, int checkedId) {
-    CheckMenuRadioItem(GetMenu(window_), static_cast<UINT>(firstId), static_cast<UINT>(lastId),
-                       static_cast<UINT>(checkedId), MF_BYCOMMAND);
+void MainForm::SetMenuRadio(Command first, Command last, Command checked) {
+    CheckMenuRadioItem(GetMenu(window_), MenuItemOf(first), MenuItemOf(last), MenuItemOf(checked),
+                       MF_BYCOMMAND);
 }
 
-void MainForm::SetMenuEnabled(int itemId, bool enabled) {
-    EnableMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+void MainForm::SetMenuEnabled(Command item, bool enabled) {
+    EnableMenuItem(GetMenu(window_), MenuItemOf(item),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 

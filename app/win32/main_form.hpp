@@ -36,9 +36,9 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetPosition(WindowPos position) override;
     WindowPos Position() override;
-    void SetMenuChecked(int itemId, bool checked) override;
-    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
-    void SetMenuEnabled(int itemId, bool enabled) override;
+    void SetMenuChecked(Command item, bool checked) override;
+    void SetMenuRadio(Command first, Command last, Command checked) override;
+    void SetMenuEnabled(Command item, bool enabled) override;
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool bold) override;
     void SetButtonEnabled(MainButton button, bool enabled) override;

@@ -41,8 +41,8 @@ public:
     bool iconLoaded = false;
     std::string caption;
     WindowPos position{};
-    std::map<int, bool> checked;
-    std::map<int, bool> enabled;
+    std::map<Command, bool> checked;
+    std::map<Command, bool> enabled;
     std::string statusMark = "／";
     MarkColor statusColor = MarkColor::WindowText;
     std::map<MainButton, bool> bold;
@@ -58,9 +58,9 @@ public:
     void SetCaption(const std::string& text) override { caption = text; }
     void SetPosition(WindowPos pos) override { position = pos; }
     WindowPos Position() override { return position; }
-    void SetMenuChecked(int itemId, bool value) override { checked[itemId] = value; }
-    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
-    void SetMenuEnabled(int itemId, bool value) override { enabled[itemId] = value; }
+    void SetMenuChecked(Command item, bool value) override { checked[item] = value; }
+    void SetMenuRadio(Command first, Command last, Command checkedItem) override;
+    void SetMenuEnabled(Command item, bool value) override { enabled[item] = value; }
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool value) override { bold[button] = value; }
     void SetButtonEnabled(MainButton button, bool value) override { buttonEnabled[button] = value; }
@@ -93,8 +93,8 @@ public:
     // The texts of one column of the shown rows: 0 name, 1 time, 2 backup, 3 server, 4 folder.
     std::vector<std::string> Column(int column) const;
 
-    bool IsChecked(int itemId) const;
-    bool IsEnabled(int itemId) const; // items start enabled
+    bool IsChecked(Command item) const;
+    bool IsEnabled(Command item) const; // items start enabled
 };
 
 class FakeProcess : public Process {

@@ -1,6 +1,6 @@
 // The backup and restore commands of the main window, over an in-memory Quillby and store.
 
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -46,7 +46,7 @@ struct BackupWorld : MainWindowRig {
         Start(Line2ch("News", "s1", "news") + Line2ch("Sports", "s2", "sports"), report,
               "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
     }
-    void ClickButton(int command) {
+    void ClickButton(Command command) {
         boxes.onShow = [this](const ShownBox&) {
             seenWhileBoxOpen.push_back({view.buttonEnabled[MainButton::Backup],
                                         view.buttonEnabled[MainButton::Restore], view.busy});
@@ -74,9 +74,9 @@ TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) 
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
     files.AddFile(kStore + "003\\news.txt", "oldest", kYesterday);
-    window.OnCommand(IDM_T_RESTSRC_002);
+    window.OnCommand(Command::RestoreFrom002);
 
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(files.Tree(kStore + "001"),
               (std::vector<std::string>{"abc_def.txt", "news.txt", "sports.txt"}));
     EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
@@ -108,12 +108,12 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
         SCOPED_TRACE(level.report);
         BackupWorld fixture;
         fixture.StartWithBoards(level.report);
-        fixture.window.OnCommand(IDM_E_BACKUP);
+        fixture.window.OnCommand(Command::Backup);
         fixture.files.AddFile(kLog + "s1\\abc\\def\\subject.inf",
                               "DateTime=2026/12/17 08:30:00\r\n");
         fixture.view.selected = {2};
-        fixture.window.OnCommand(IDM_E_CHECK);
-        fixture.window.OnCommand(IDM_E_RESTORE);
+        fixture.window.OnCommand(Command::TickSelected);
+        fixture.window.OnCommand(Command::Restore);
         std::vector<std::string> expected;
         if (level.backupDone) {
             expected.push_back("バックアップ完了");
@@ -128,7 +128,7 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
 TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
     StartWithBoards();
     files.RemoveFile(kLog + "s2\\sports\\subject.txt");
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
                                                       "エラー ：\t1件\r\n"
                                                       "成功　：\t2件\r\n"
@@ -146,10 +146,10 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
     boxes.shown.clear();
     boxes.onShow = [this](const ShownBox&) {
         boxes.onShow = nullptr;
-        window.OnCommand(IDM_E_BACKUP);
-        window.OnCommand(IDM_E_RESTORE);
+        window.OnCommand(Command::Backup);
+        window.OnCommand(Command::Restore);
     };
-    window.OnCommand(IDM_E_BACKUP);
+    window.OnCommand(Command::Backup);
     EXPECT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
 }
@@ -188,7 +188,7 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
         fixture.files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
         fixture.files.AddFolder(kStore + "002");
         c.fail(fixture.files);
-        fixture.ClickButton(IDM_E_BACKUP);
+        fixture.ClickButton(Command::Backup);
         EXPECT_EQ(fixture.boxes.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(fixture.files.Bytes(kStore + "001\\news.txt"), "previous");
         EXPECT_EQ(fixture.view.Column(2), std::vector<std::string>(3, "")) << "not refreshed";
@@ -199,7 +199,7 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
 TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
     Start("");
     files.AddFile(kStore + "003\\old.txt", "3");
-    window.OnCommand(IDM_E_BACKUP);
+    window.OnCommand(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
               (std::vector<std::string>{"003\\", "003\\old.txt"}));
@@ -216,7 +216,7 @@ TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
         files.RemoveFile(kLog + board + "\\subject.txt");
     }
     const std::vector<std::string> storeBefore = files.Tree("C:\\Tools\\Stashkit\\backup");
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
                                  "全てをバックアップできませんでした。\r\n\r\n"
                                  "エラー ：\t3件\r\n"
@@ -249,8 +249,8 @@ TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
     ASSERT_EQ(view.Column(0),
               (std::vector<std::string>{"News", "Flat", "Upper", "Lower", "Solo", "Deep"}));
     view.selected = {0, 1, 2, 3, 4, 5};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
 
     EXPECT_EQ(files.Bytes(kLog + "s1\\solo\\subject.txt"), "backup solo.txt");
     for (const char* board : {"s1\\news", "s1\\abc_def", "s1\\Live", "s3\\live", "s1\\abc\\def"}) {
@@ -269,7 +269,7 @@ TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
 
     // The backup keeps one file for each shared name and says why those boards are errors.
     boxes.shown.clear();
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(),
               std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
                                        "エラー ：\t4件\r\n"
@@ -298,9 +298,9 @@ struct RestoreTest : ::testing::Test, BackupWorld {
         files.AddFile(kStore + "002\\news.txt", "news backup", kYesterday);
         files.AddFile(kStore + "002\\live.txt", "live backup", kYesterday);
         files.AddFile(kStore + "002\\quiet.txt", "quiet backup", kYesterday);
-        window.OnCommand(IDM_T_RESTSRC_002);
+        window.OnCommand(Command::RestoreFrom002);
         view.selected = {0, 1, 2};
-        window.OnCommand(IDM_E_CHECK);
+        window.OnCommand(Command::TickSelected);
         view.selected = {};
         boxes.shown.clear();
     }
@@ -313,7 +313,7 @@ TEST_F(RestoreTest, TickedBoardsComeBackWithTheirTimesAndInfoFilesMovedBackAYear
     files.AddFile(kProgram + "ErrorLog.txt", "earlier run");
     const std::vector<std::string> timesBefore = view.Column(1);
 
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
     for (const char* board : {"news", "live"}) {
         SCOPED_TRACE(board);
@@ -340,10 +340,10 @@ TEST_F(RestoreTest, FailuresAreCountedReportedAndLoggedWhileTheOthersGoOn) {
     files.copyFailures.insert(kLog + "s1\\live\\subject.txt");
     files.AddFile(kLog + "s1\\quiet\\subject.inf", "DateTime=1\r\ndatetime=2\r\n");
     view.selected = {3};
-    window.OnCommand(IDM_E_CHECK);
+    window.OnCommand(Command::TickSelected);
     boxes.shown.clear();
 
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
                                  "エラー：inf内のDateTimeキーが一つではありません。",
                                  "全てを書き戻しできませんでした。\r\n\r\n"
@@ -376,7 +376,7 @@ TEST_F(RestoreTest, InfoFileErrorsAreShownPerBoardAndTheRunGoesOn) {
     files.AddFile(kLog + "s1\\live\\subject.inf", "DateTime=yesterday\r\n");
     files.unwritable.insert(kLog + "s2\\gone\\subject.inf");
     files.AddFile(kStore + "002\\gone.txt", "gone backup", kYesterday);
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     const std::vector<std::string> errors{
         "ファイル C:\\Quillby\\log\\s1\\news\\subject.inf は開けません.",
         "'yesterday' は日付または時刻ではありません.",
@@ -396,12 +396,12 @@ TEST_F(RestoreTest, InfoFileErrorsAreShownPerBoardAndTheRunGoesOn) {
 
 TEST_F(RestoreTest, NothingStartsWithoutTickOrSource) {
     view.selected = {0, 1, 2};
-    window.OnCommand(IDM_E_UNCHECK);
-    ClickButton(IDM_E_RESTORE);
-    window.OnCommand(IDM_T_RESTSRC_003);
+    window.OnCommand(Command::UntickSelected);
+    ClickButton(Command::Restore);
+    window.OnCommand(Command::RestoreFrom003);
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(),
               (std::vector<std::string>{
                   "チェックが入っていません。\r\n書き戻し作業を中止します。",
@@ -419,7 +419,7 @@ TEST_F(RestoreTest, NothingStartsWithoutTickOrSource) {
 TEST_F(RestoreTest, AnErrorLogThatCannotBeWrittenIsReportedAfterTheReport) {
     files.RemoveFile(kStore + "002\\live.txt");
     files.unwritable.insert(kProgram + "ErrorLog.txt");
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     ASSERT_EQ(boxes.shown.size(), 2U);
     EXPECT_EQ(boxes.shown[1].text, "ファイル C:\\Tools\\Stashkit\\ErrorLog.txt を作成できません.");
     EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
@@ -439,15 +439,15 @@ TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewes
     LeaveAHalfDoneRotation(files);
     StartWithBoards();
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
-              (std::vector<std::string>{"001\\", "001\\news.txt", "002\\", "002\\news.txt",
-                                        "003\\", "003\\news.txt"}));
+              (std::vector<std::string>{"001\\", "001\\news.txt", "002\\", "002\\news.txt", "003\\",
+                                        "003\\news.txt"}));
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
     EXPECT_EQ(files.Bytes(kStore + "003\\news.txt"), "older");
 
     files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
 }
@@ -467,8 +467,8 @@ TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARe
 
     boxes.shown.clear();
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     ExpectButtonReady(MainButton::Restore);
@@ -482,9 +482,9 @@ TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
     StartWithBoards();
     const std::vector<std::string> before = files.Tree("C:\\Tools\\Stashkit\\backup");
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    for (const int command : {IDM_E_BACKUP, IDM_E_RESTORE}) {
-        SCOPED_TRACE(command);
+    window.OnCommand(Command::TickSelected);
+    for (const Command command : {Command::Backup, Command::Restore}) {
+        SCOPED_TRACE(static_cast<int>(command));
         boxes.shown.clear();
         ClickButton(command);
         EXPECT_EQ(boxes.Texts(),
