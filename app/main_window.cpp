@@ -52,7 +52,7 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
 MainWindow::MainWindow(const MainWindowPorts& ports)
     : view_(ports.view), boxes_(ports.boxes), process_(ports.process), files_(ports.files),
       shell_(ports.shell), folderDialog_(ports.folderDialog), clock_(ports.clock),
-      dateFormats_(ports.dateFormats),
+      dateFormats_(ports.dateFormats), store_(ports.store),
       settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())),
       rows_(ports.view), ageView_(&kAgeViews.back()) {}
 

@@ -7,6 +7,7 @@
 #include "app/host_end.hpp"
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
+#include "backup/backup_store.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
 #include "platform/date_formats.hpp"
@@ -41,6 +42,7 @@ struct MainWindowPorts {
     FolderDialogLauncher& folderDialog;
     Clock& clock;
     DateFormats& dateFormats;
+    const BackupStore& store;
 };
 
 // The keyboard and mouse state of a key event.
@@ -126,6 +128,7 @@ private:
     FolderDialogLauncher& folderDialog_;
     Clock& clock_;
     DateFormats& dateFormats_;
+    const BackupStore& store_;
     SettingsFile settingsFile_;
 
     ListedRows rows_;

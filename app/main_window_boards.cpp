@@ -4,7 +4,6 @@
 #include "app/main_window.hpp"
 
 #include "backup/backup_column.hpp"
-#include "backup/backup_store.hpp"
 #include "boards/board_catalogue.hpp"
 #include "boards/board_list.hpp"
 #include "app/command.hpp"
@@ -79,8 +78,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    FillBackupColumn(rows_.Change(), files_, dateFormats_,
-                     GenerationPath(process_.ExePath(), restoreSource_));
+    FillBackupColumn(rows_.Change(), files_, dateFormats_, store_.Generation(restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
 }
 

@@ -2,6 +2,7 @@
 // A backup run over the store: a whole new generation or no change at all. The thread lists
 // are stored in a staging folder first; the generations move only once it is complete.
 
+#include "backup/backup_store.hpp"
 #include "backup/generation_rotation.hpp"
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
@@ -28,8 +29,8 @@ struct BackupRunResult {
     std::map<std::string, PackedTime> newestTimes;
 };
 
-// Backs up every row of a non-empty list into the store at `storePath`.
+// Backs up every row of a non-empty list into `store`.
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
-                                  const std::string& hostLogDir, const std::string& storePath);
+                                  const std::string& hostLogDir, const BackupStore& store);
 
 } // namespace stashkit

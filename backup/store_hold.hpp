@@ -2,6 +2,7 @@
 // The store held for one run: no other Stashkit touches it meanwhile, and whatever an
 // interrupted run left has been settled before anything reads a generation.
 
+#include "backup/backup_store.hpp"
 #include "backup/generation_rotation.hpp"
 #include "platform/file_system.hpp"
 
@@ -19,6 +20,6 @@ struct StoreHold {
 
 // Takes the store's lock and, when the store is there, finishes or throws away what an
 // interrupted run left.
-StoreHold HoldStore(FileSystem& files, const std::string& storePath);
+StoreHold HoldStore(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

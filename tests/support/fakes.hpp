@@ -2,6 +2,7 @@
 // Small fakes of the ports for the logic tests.
 
 #include "app/main_view.hpp"
+#include "backup/restore_run.hpp"
 #include "platform/message_boxes.hpp"
 #include "platform/process.hpp"
 #include "settings/folder_dialog_launcher.hpp"
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace stashkit::testing {
+
+// A restore's catalogue in which no two boards share a backup file name.
+inline const SharedNamesQuery NoSharedNames = [] { return std::set<std::string>{}; };
 
 struct ShownBox {
     std::string text;
