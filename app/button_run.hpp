@@ -1,24 +1,23 @@
 #pragma once
 // The frame of a run that a second click could start again: its button is disabled and the
 // wait cursor shows while it works; on every way out the button is enabled again and takes
-// the focus. Message boxes shown through it lift the wait cursor while they are open.
+// the focus. The run holds the window modal for its length, and message boxes shown through
+// it lift the wait cursor while they are open.
 
 #include "app/main_view.hpp"
+#include "app/modal_state.hpp"
 #include "platform/message_boxes.hpp"
 
 namespace stashkit {
 
 class ButtonRun : public MessageBoxes {
 public:
-    // `running` is true for the run's length.
-    ButtonRun(MainView& view, MessageBoxes& boxes, MainButton button, bool& running)
-        : view_(view), boxes_(boxes), button_(button), running_(running) {
-        running_ = true;
+    ButtonRun(MainView& view, MessageBoxes& boxes, MainButton button, ModalState& modal)
+        : view_(view), boxes_(boxes), button_(button), running_(modal, ModalState::Kind::Work) {
         view_.SetButtonEnabled(button_, false);
         view_.SetBusy(true);
     }
     ~ButtonRun() override {
-        running_ = false;
         view_.SetBusy(false);
         view_.SetButtonEnabled(button_, true);
         view_.FocusButton(button_);
@@ -38,7 +37,8 @@ private:
     MainView& view_;
     MessageBoxes& boxes_;
     MainButton button_;
-    bool& running_;
+    // The shell's file operations may pump messages even where no box is open.
+    ModalState::Scope running_;
 };
 
 } // namespace stashkit

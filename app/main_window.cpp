@@ -50,10 +50,10 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
 }
 
 MainWindow::MainWindow(const MainWindowPorts& ports)
-    : view_(ports.view), boxes_(ports.boxes), process_(ports.process), files_(ports.files),
-      shell_(ports.shell), folderDialog_(ports.folderDialog), clock_(ports.clock),
+    : view_(ports.view), boxes_(ports.boxes, modal_), process_(ports.process), files_(ports.files),
+      shell_(ports.shell), folderDialog_(ports.folderDialog, modal_), clock_(ports.clock),
       dateFormats_(ports.dateFormats), store_(ports.store),
-      settingsFile_(ports.files, ports.boxes, SettingsFilePath(ports.process.ExePath())),
+      settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
       rows_(ports.view), ageView_(&kAgeViews.back()) {}
 
 void MainWindow::FormCreate() {
@@ -114,6 +114,9 @@ void MainWindow::FormShow() {
 }
 
 bool MainWindow::FormClose() {
+    if (modal_.Open()) {
+        return false;
+    }
     if (keepSettingsFileAtClose_) {
         // What the user changed in this session goes with the window; they must hear of it.
         ShowPlainMessage(boxes_, NotSavedAtCloseMessage(settingsFile_.Path()));
@@ -123,22 +126,20 @@ bool MainWindow::FormClose() {
 }
 
 void MainWindow::OnCommand(Command command) {
+    if (modal_.Open()) {
+        return;
+    }
     Guarded([this, command] {
         switch (command) {
         case Command::Reload:
-        case Command::SortForRestore:
+            Reload();
+            return;
         case Command::ViewAllBoards:
-            // A posted command or a key may arrive while a message box of a restore is open:
-            // the list must not be rebuilt under the run that walks it.
-            if (running_) {
-                return;
-            }
-            if (command == Command::Reload) {
-                Reload();
-            } else if (command == Command::ViewAllBoards) {
-                ViewAllBoards();
-            } else if (sortForRestoreEnabled_) {
-                // It may still arrive while its item is disabled (a key, a posted message).
+            ViewAllBoards();
+            return;
+        case Command::SortForRestore:
+            // It may still arrive while its item is disabled (a key, a posted message).
+            if (sortForRestoreEnabled_) {
                 SortForRestore();
             }
             return;
@@ -196,6 +197,9 @@ void MainWindow::OnCommand(Command command) {
 }
 
 void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
+    if (modal_.Open()) {
+        return;
+    }
     Guarded([&] {
         if (virtualKey == kVirtualKeyA && shift.Ctrl && !shift.Shift && !shift.Alt &&
             !shift.MouseButton) {

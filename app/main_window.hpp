@@ -7,6 +7,7 @@
 #include "app/host_end.hpp"
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
+#include "app/modal_state.hpp"
 #include "backup/backup_store.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
@@ -62,10 +63,16 @@ public:
 
     void FormCreate();
     void FormShow();
+    // Marks and enables the popup's items from the settings; it changes nothing.
+    void OnMenuOpen(MainPopup popup);
+
+    // While one of the window's message boxes, the folder settings dialog or a backup or
+    // restore is open, the handlers below do nothing, whatever reaches them through the open
+    // box's message loop: the timer waits, a close leaves the window open.
+
     // False when the window must stay open.
     bool FormClose();
     void OnCommand(Command command);
-    void OnMenuOpen(MainPopup popup);
     void StartupTimer();
     // A double click on the window's free area.
     void FormDblClick();
@@ -103,6 +110,8 @@ private:
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.
     void AutoBackupAndLaunch();
     bool StartHost();
+    // Closes the window now, or once the box that is open has been answered.
+    void CloseWhenFree();
     void RefreshThreadListTimes();
 
     // The board list (main_window_boards.cpp).
@@ -121,11 +130,13 @@ private:
     void TickSelectedRows(bool checked);
 
     MainView& view_;
-    MessageBoxes& boxes_;
+    ModalState modal_;
+    // Every box of the window, the settings file's and the runs' ones included.
+    ModalBoxes boxes_;
     Process& process_;
     FileSystem& files_;
     Shell& shell_;
-    FolderDialogLauncher& folderDialog_;
+    ModalFolderDialog folderDialog_;
     Clock& clock_;
     DateFormats& dateFormats_;
     const BackupStore& store_;
@@ -133,7 +144,6 @@ private:
 
     ListedRows rows_;
     bool sortForRestoreEnabled_ = true;
-    bool running_ = false; // a backup or restore is under way
     Settings settings_;
     HostEnd hostEnd_ = HostEnd::Undecided;
     int startCounter_ = 0;

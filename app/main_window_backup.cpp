@@ -70,12 +70,7 @@ void MainWindow::RecoverStoreAtStart() {
 }
 
 bool MainWindow::RunBackup() {
-    // No second run from a command that reaches the window while a message box of the first
-    // one is open.
-    if (running_) {
-        return false;
-    }
-    ButtonRun run(view_, boxes_, MainButton::Backup, running_);
+    ButtonRun run(view_, boxes_, MainButton::Backup, modal_);
     // With no board listed (a wrong log folder, say) a run would push good backups out.
     if (rows_.empty()) {
         RefreshBackupColumn();
@@ -110,10 +105,7 @@ bool MainWindow::RunBackup() {
 }
 
 bool MainWindow::RunRestore() {
-    if (running_) {
-        return false;
-    }
-    ButtonRun run(view_, boxes_, MainButton::Restore, running_);
+    ButtonRun run(view_, boxes_, MainButton::Restore, modal_);
     const std::string& source = store_.Generation(restoreSource_);
     ErrorLog log(GetVersionText(), DisplayText(dateFormats_, clock_.Now()), source,
                  settings_.HostLogDir);

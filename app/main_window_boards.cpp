@@ -133,6 +133,10 @@ void MainWindow::TickSelectedRows(bool checked) {
 }
 
 void MainWindow::OnRowChecked(std::size_t row, bool checked) {
+    // The list draws the ticks from the rows, so a tick refused here is undone on screen.
+    if (modal_.Open()) {
+        return;
+    }
     rows_.Tick(row, checked);
 }
 

@@ -65,12 +65,14 @@ void MainWindow::EmphasizeButtons() {
 }
 
 void MainWindow::StartupTimer() {
+    // A run or the folder dialog holds the action back, and its delay does not run on
+    // meanwhile: the action would rebuild the rows a run is walking, or back up into a folder
+    // still being chosen. A box of no run (the About box) does not: the user asked for nothing
+    // that the action could spoil.
+    if (modal_.Working()) {
+        return;
+    }
     Guarded([this] {
-        // A backup or restore whose message box is open holds the action back until it ends:
-        // the action would rebuild the rows the run is walking.
-        if (running_) {
-            return;
-        }
         if (startCounter_ <= settings_.StartDelay * kTimerStep) {
             startCounter_ += kTimerStep;
             return;
@@ -93,7 +95,7 @@ void MainWindow::StartupTimer() {
                 if (settings_.Report >= ReportLevel::ReportQuilOnly) {
                     ShowPlainMessage(boxes_, kBackupDone);
                 }
-                view_.Close();
+                CloseWhenFree();
             } else {
                 RefreshThreadListTimes();
             }
@@ -116,8 +118,13 @@ void MainWindow::AutoBackupAndLaunch() {
     }
     if (!settings_.ConfirmExit || boxes_.Show(kExitQuestion, kExitQuestionCaption,
                                               MsgButtons::YesNo, MsgIcon::None) == MsgResult::Yes) {
-        view_.Close();
+        CloseWhenFree();
     }
+}
+
+void MainWindow::CloseWhenFree() {
+    // Under a box the window refuses to close; the action's close waits for the answer.
+    modal_.WhenFree([this] { view_.Close(); });
 }
 
 bool MainWindow::StartHost() {
@@ -131,6 +138,9 @@ bool MainWindow::StartHost() {
 }
 
 void MainWindow::FormDblClick() {
+    if (modal_.Open()) {
+        return;
+    }
     Guarded([this] {
         // A double click calls off a start-up action that has not come yet.
         view_.SetTimerEnabled(false);

@@ -9,6 +9,7 @@
 #include "platform/win32/win32_file_system.hpp"
 #include "platform/win32/win32_message_boxes.hpp"
 #include "platform/win32/win32_process.hpp"
+#include "platform/win32/window_procedure.hpp"
 #include "resources/resource_ids.h"
 #include "settings/win32/win32_folder_dialog_launcher.hpp"
 
@@ -62,12 +63,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                          dateFormats, store});
 
         if (form.Create(logic)) {
+            boxes.SetMainWindow(form.Handle());
+            FailureReportBoxes().SetMainWindow(form.Handle());
             folderDialog.SetMainWindow(form.Handle());
             files.SetOwnerWindow(form.Handle()); // of the shell's file operations
             shell.SetOwnerWindow(form.Handle());
             form.Open(showCommand);
             exitCode = RunMessageLoop(
                 form.Handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));
+            FailureReportBoxes().SetMainWindow(nullptr);
         }
     }
     if (SUCCEEDED(com)) {

@@ -212,6 +212,26 @@ bool IsNotFound(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Clears the read-only attribute of the text files directly in `folder`; true when one had it.
+bool ClearReadOnlyTextFiles(const std::string& folder) {
+    bool cleared = false;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(ToWide(JoinPath(folder, "*.txt")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        const DWORD attributes = found.dwFileAttributes;
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            const std::wstring path = ToWide(JoinPath(folder, ToSjis(found.cFileName)));
+            cleared =
+                SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) || cleared;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return cleared;
+}
+
 } // namespace
 
 bool Win32FileSystem::FileExists(const std::string& path) {
@@ -390,6 +410,12 @@ SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     operation.wFunc = FO_DELETE;
     operation.pFrom = pattern.c_str();
     operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
+    const int result = SHFileOperationW(&operation);
+    if (result == 0 || !ClearReadOnlyTextFiles(folder)) {
+        return static_cast<SystemError>(result);
+    }
+    // Some shells refuse a read-only file even when asked no questions; with the attribute
+    // gone (it belongs to the file, so only where it stood in the way) they take it.
     return static_cast<SystemError>(SHFileOperationW(&operation));
 }
 

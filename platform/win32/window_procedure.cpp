@@ -4,9 +4,13 @@
 
 namespace stashkit {
 
+Win32MessageBoxes& FailureReportBoxes() {
+    static Win32MessageBoxes boxes;
+    return boxes;
+}
+
 void ReportFailure(const char* text) {
-    Win32MessageBoxes boxes;
-    ShowErrorReport(boxes, text);
+    ShowErrorReport(FailureReportBoxes(), text);
 }
 
 } // namespace stashkit

@@ -13,8 +13,13 @@
 
 namespace stashkit {
 
-// Shows the default error report, owned by the window that is active at that moment.
+class Win32MessageBoxes;
+
+// Shows the default error report through the boxes below.
 void ReportFailure(const char* text);
+// The boxes of the default error report, one set for the program: a program with a main
+// window gives it to them as it gives it to its other boxes.
+Win32MessageBoxes& FailureReportBoxes();
 
 template <class Result, class Handler> Result HandleGuarded(Handler&& handler, Result failed) {
     try {

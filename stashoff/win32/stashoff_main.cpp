@@ -10,7 +10,7 @@ using namespace stashkit;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Win32FileSystem files;
-    Win32MessageBoxes boxes; // no owner: Stashoff has no window of its own
+    Win32MessageBoxes boxes; // task-modal: Stashoff has no window of its own
     Win32Shell shell;
     Win32Process process;
     return RunStashoff(files, boxes, shell, process);

@@ -16,6 +16,7 @@
 // none either and they ask for no message (Report=1), and Quillby's config folder holds
 // ngword.bak. COPY_FOLDER does not exist yet: the bare loop copies into it.
 
+#include "tests/bench/backup_floors.hpp"
 #include "tests/bench/figure_table.hpp"
 #include "tests/bench/stashkit_run.hpp"
 #include "tests/bench/stopwatch.hpp"
@@ -144,16 +145,29 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     figures.copyLoopMs = loop.milliseconds;
     figures.loopCopies = loop.copied;
     figures.megabytes = loop.megabytes;
+    // The floors' own generations, beside the store: the first as the first backup makes it.
+    std::vector<std::wstring> floors{c.copyFolder + L"-floor1"};
+    CreateFolder(floors[0]);
+    figures.copyFlushLoopMs = bench::CopyAndFlushThreadLists(paths, floors[0]).milliseconds;
     figures.backupMs = run.Backup();
     figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
     const std::wstring store = c.programFolder + L"\\backup\\";
     figures.generationMb = bench::MegabytesOnDisk({store + L"001"});
 
-    // A user who reads a few dozen boards between two backups.
+    // A user who reads a few dozen boards between two backups. Each run's floor follows it, on
+    // the same lists in the same cache; the fourth run's deletes the first generation.
     constexpr std::size_t kEveryTwentieth = 20;
     for (std::size_t pass = 0; pass < 3; ++pass) {
         figures.touchedEach = bench::TouchThreadLists(paths, pass, kEveryTwentieth);
         figures.partlyChangedMs.push_back(run.Backup());
+        floors.push_back(c.copyFolder + L"-floor" + std::to_wstring(pass + 2));
+        CreateFolder(floors.back());
+        const std::optional<std::wstring> oldest =
+            pass >= 2 ? std::optional(floors[pass - 2]) : std::nullopt;
+        const bench::PartlyChangedFloor floor =
+            bench::PartlyChangedRunFloor(paths, floors[pass], floors.back(), oldest);
+        figures.partlyChangedFloors.push_back({floor.milliseconds, floor.readCompareMs,
+                                               floor.linkMs, floor.copyFlushMs, floor.deleteMs});
     }
     figures.storeMb = bench::MegabytesOnDisk({store + L"001", store + L"002", store + L"003"});
     bench::TouchThreadLists(paths, 0, 1);

@@ -101,13 +101,24 @@ void PrintBackupTable(const BackupFigures& f) {
     row("link loop / copy loop", Ratio(f.linkLoopMs, f.copyLoopMs));
     row("bare shell deletion of those copies (ms)", Fixed(f.shellDeleteMs, 1));
     row("shell deletion / copy loop", Ratio(f.shellDeleteMs, f.copyLoopMs));
+    row("bare CopyFileW and flush loop (ms)", Fixed(f.copyFlushLoopMs, 1));
     row("first backup, empty store (ms)", Fixed(f.backupMs, 1));
     row("first backup / copy loop", Ratio(f.backupMs, f.copyLoopMs));
+    row("first backup / copy-and-flush loop", Ratio(f.backupMs, f.copyFlushLoopMs));
     for (std::size_t i = 0; i < f.partlyChangedMs.size(); ++i) {
         const std::string run = "backup " + std::to_string(i + 2) + ", " +
                                 std::to_string(f.touchedEach) + " lists changed";
         row(run + " (ms)", Fixed(f.partlyChangedMs[i], 1));
         row(run + " / copy loop", Ratio(f.partlyChangedMs[i], f.copyLoopMs));
+        if (i < f.partlyChangedFloors.size()) {
+            const BackupFigures::Floor& floor = f.partlyChangedFloors[i];
+            row("  its floor (ms)", Fixed(floor.ms, 1));
+            row("  its floor: read and compare (ms)", Fixed(floor.readCompareMs, 1));
+            row("  its floor: link (ms)", Fixed(floor.linkMs, 1));
+            row("  its floor: copy and flush (ms)", Fixed(floor.copyFlushMs, 1));
+            row("  its floor: shell deletion of the oldest (ms)", Fixed(floor.deleteMs, 1));
+            row(run + " / its floor", Ratio(f.partlyChangedMs[i], floor.ms));
+        }
     }
     row("backup, every list changed (ms)", Fixed(f.allChangedMs, 1));
     row("every list changed / copy loop", Ratio(f.allChangedMs, f.copyLoopMs));

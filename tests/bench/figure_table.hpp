@@ -32,12 +32,23 @@ struct BackupFigures {
     double backupMs = 0.0;      // the first run, into an empty store: every list is new
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
-    double linkLoopMs = 0.0;    // a bare CreateHardLinkW loop over the same lists
-    double shellDeleteMs = 0.0; // the shell deleting the copy loop's files, as a run does 003's
+    double copyFlushLoopMs = 0.0; // the same with a flush of each copy: the first run's floor
+    double linkLoopMs = 0.0;      // a bare CreateHardLinkW loop over the same lists
+    double shellDeleteMs = 0.0;   // the shell deleting the copy loop's files, as a run does 003's
     // Three runs after the first, each after 5 % of the lists changed; then one after every
     // list changed.
     std::size_t touchedEach = 0;
     std::vector<double> partlyChangedMs;
+    // Each one's floor: every list read and compared, the unchanged linked, the changed copied
+    // and flushed, the oldest generation deleted; with where its time went.
+    struct Floor {
+        double ms = 0.0;
+        double readCompareMs = 0.0;
+        double linkMs = 0.0;
+        double copyFlushMs = 0.0;
+        double deleteMs = 0.0;
+    };
+    std::vector<Floor> partlyChangedFloors;
     double allChangedMs = 0.0;
     double generationMb = 0.0; // backup\001 after the first run
     double storeMb = 0.0;      // 001 to 003 after the three partly changed runs, links once

@@ -7,11 +7,13 @@
 #include "resources/resource_ids.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,48 @@ SYSTEMTIME NowToTheSecond() {
     now.wMilliseconds = 0;
     return now;
 }
+
+// A window the user works in while Stashkit runs behind it: a top-level window outside
+// Stashkit's process, on a thread of its own that keeps it answering.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() : thread_([this] { Run(); }) {
+        PollUntil([&] { return window_ != nullptr; });
+    }
+    ~OtherProgramWindow() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+
+private:
+    void Run() {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"StashkitTestOtherProgram";
+        RegisterClassExW(&windowClass);
+        HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"other program",
+                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300, nullptr,
+                                      nullptr, windowClass.hInstance, nullptr);
+        window_ = window;
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        DestroyWindow(window);
+    }
+
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<DWORD> threadId_{0};
+    std::thread thread_;
+};
 
 class E2eBackupRestore : public ProgramTest {
 protected:
@@ -644,6 +688,55 @@ TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_TRUE(Answer(*held, IDOK));
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
     EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMainWindow) {
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    const std::vector<std::string> timesShown = Column(kTimeColumn);
+    fs::remove(ThreadListOf(kTokyo)); // the run has something to report
+
+    OtherProgramWindow other;
+    ASSERT_TRUE(BringToFront(other.Handle()));
+    PostCommand(main_, IDM_E_BACKUP);
+    const auto box = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(box);
+    EXPECT_SJIS_EQ(Report("全てをバックアップできませんでした。", 1, 4), box->text);
+    EXPECT_EQ(main_, GetWindow(box->window, GW_OWNER));
+    EXPECT_FALSE(IsWindowEnabled(main_));
+
+    // Whatever reaches the window meanwhile leaves the list, the store and the window as
+    // they are: a tick from outside, ticks and a reload posted as menu commands, another
+    // backup, a close and the taskbar button's close. The box is answered after all of them.
+    WriteDatedFile(ThreadListOf(kNews), Time(kNews, 2), Bytes(kNews, 2));
+    list_->SetChecked(kTech.index, true);
+    EXPECT_FALSE(list_->Checked(kTech.index)) << "the list shows the rows' ticks";
+    list_->SetSelected(kNews.index, true);
+    for (int command : {IDM_E_CHECK, IDM_F_GETBD, IDM_H_VIEWALLBOARD, IDM_E_BACKUP}) {
+        PostCommand(main_, command);
+    }
+    PostClose(main_);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetWindow(main_, GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG,
+                        kCommandWait, &ignored);
+    ASSERT_TRUE(Answer(*box, IDOK));
+
+    EXPECT_EQ(std::vector<std::string>{}, BoxesWhenIdle()) << "no second run";
+    ASSERT_TRUE(IsWindow(main_)) << "closed under its box";
+    EXPECT_TRUE(IsWindowEnabled(main_));
+    EXPECT_TRUE(Enabled(IDC_BTNBKUP));
+    EXPECT_EQ(4, list_->Count());
+    for (const Board* board : kAllBoards) {
+        EXPECT_FALSE(list_->Checked(board->index)) << SjisToUtf8(board->name);
+    }
+    EXPECT_EQ(timesShown, Column(kTimeColumn)) << "not reloaded";
+    EXPECT_EQ(Copies({{&kNews, 1}, {&kTech, 1}, {&kHokkaido, 1}}), Generation(1));
+    EXPECT_EQ(std::vector<std::string>{}, Generation(2));
+
+    // Answered, the window works again.
+    list_->SetChecked(kTech.index, true);
+    EXPECT_TRUE(list_->Checked(kTech.index));
+    Run(IDM_F_GETBD);
+    EXPECT_EQ(ShownAs(Time(kNews, 2)), Column(kTimeColumn)[0]);
+    EXPECT_EQ(0u, CloseMainWindow(stashkit_, main_));
 }
 
 } // namespace

@@ -83,6 +83,14 @@ TEST_F(E2eFirstStart, CancelKeepsTheCreationValues) {
     // Quillby is not where the creation values say, so start-up may ask and report that.
     HWND main = DismissBoxesUntilMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main);
+    // Nor is its board catalogue: the report comes over the shown window, which cannot be
+    // closed under it.
+    const auto report = WaitForMessageBox(stashkit.Id());
+    ASSERT_TRUE(report);
+    EXPECT_SJIS_EQ("ファイル c:\\program files\\quillby\\config\\board.2ch は開けません.",
+                   report->text);
+    EXPECT_EQ(main, GetWindow(report->window, GW_OWNER));
+    ASSERT_TRUE(Answer(*report, IDOK));
     EXPECT_SJIS_EQ(IniText(CreationValues()), folder_.ReadIni().value_or("(no file)"));
     EXPECT_FALSE(fs::exists(folder_.BackupStore()));
 

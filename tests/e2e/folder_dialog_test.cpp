@@ -58,6 +58,8 @@ TEST_F(E2eFolderDialog, RefusesMissingPathsAndStaysOpen) {
         ASSERT_TRUE(box);
         EXPECT_SJIS_EQ(c.message, box->text);
         EXPECT_EQ(std::vector<int>{IDOK}, box->buttons);
+        EXPECT_EQ(dialog, GetWindow(box->window, GW_OWNER)) << "the box stands over the dialog";
+        EXPECT_FALSE(IsWindowEnabled(main));
         ASSERT_TRUE(Answer(*box, IDOK));
         EXPECT_TRUE(IsShown(dialog)) << "the dialog closed after the message";
         HWND edit = Control(dialog, c.focus);

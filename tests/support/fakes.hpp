@@ -12,9 +12,19 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace stashkit {
+
+// A command in a test's failure message, by its place in the menu.
+inline std::ostream& operator<<(std::ostream& out, Command command) {
+    return out << "command " << static_cast<int>(command);
+}
+
+} // namespace stashkit
 
 namespace stashkit::testing {
 

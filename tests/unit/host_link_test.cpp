@@ -430,18 +430,27 @@ TEST_F(HostLinkTest, AnAbnormalEndPreparesARestore) {
 }
 
 TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
-    EndedNormally();
+    // The About box asks nothing the action could spoil: the action comes on time. A close it
+    // asks for waits until the box is answered, as the window refuses to close under a box.
+    EndedAbnormally();
+    process.arguments = {"/fromquil"};
     Options options;
-    options.autoKeys = "AutoBup=1\r\n";
     options.report = 1;
     Start(options);
-    boxes.onShow = [this](const ShownBox& box) {
+    int closesWhileOpen = -1;
+    boxes.onShow = [this, &closesWhileOpen](const ShownBox& box) {
         if (box.caption == "バージョン情報") {
-            TickUntilActed();
+            for (int tick = 0; tick < 20; ++tick) {
+                window.StartupTimer();
+            }
+            closesWhileOpen = view.closeRequests;
         }
     };
     window.OnCommand(Command::About);
-    EXPECT_TRUE(BackedUp()) << "the backup ran while the About box was open";
+    EXPECT_TRUE(BackedUp()) << "the About box held the backup back";
+    EXPECT_EQ(closesWhileOpen, 0);
+    EXPECT_EQ(view.closeRequests, 1);
+    EXPECT_FALSE(view.timerEnabled);
 
     // A restore whose message box is open: the ticks wait until it has ended, and commands
     // that would rebuild the list are ignored.

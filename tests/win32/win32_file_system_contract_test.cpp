@@ -70,9 +70,9 @@ TEST(Win32NameKey, AgreesWithTheSystemsOrdinalComparisonOverCodePage932) {
         for (std::size_t j = i + 1;
              j < characters.size() && characters[j].second[0] - characters[i].second[0] <= 0x60;
              ++j) {
-            const bool same = CompareStringOrdinal(characters[i].second.c_str(), -1,
-                                                   characters[j].second.c_str(), -1,
-                                                   TRUE) == CSTR_EQUAL;
+            const bool same =
+                CompareStringOrdinal(characters[i].second.c_str(), -1, characters[j].second.c_str(),
+                                     -1, TRUE) == CSTR_EQUAL;
             const bool sameKey = key == files.NameKey(characters[j].first);
             if (same != sameKey) {
                 ADD_FAILURE() << characters[i].first << " / " << characters[j].first;
