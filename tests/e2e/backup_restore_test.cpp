@@ -688,6 +688,8 @@ TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_TRUE(Answer(*held, IDOK));
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
     EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+}
+
 TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMainWindow) {
     WriteThreadLists(1);
     ASSERT_NO_FATAL_FAILURE(Start("9"));
