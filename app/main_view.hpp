@@ -43,6 +43,9 @@ public:
     virtual void ShowRows(const BoardRows& rows) = 0;
     // Scrolls the list back to its first row; otherwise every showing keeps the scroll place.
     virtual void ScrollToFirstRow() = 0;
+    // What the list time column shows for the epoch from now on: the all-board view's
+    // emoticon, or nothing for the date itself.
+    virtual void ShowEpochAs(const std::string& emoticon) = 0;
     // Paints the list now rather than when the window is next idle.
     virtual void PaintRowsNow() = 0;
     // Marks each row Selected when it is selected in the list, before rows move or go.

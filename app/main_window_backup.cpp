@@ -89,7 +89,7 @@ bool MainWindow::RunBackup() {
     if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
         // The run knows what it wrote; under Wine each file looked up again costs a scan of
         // its folder.
-        FillBackupColumn(rows_.Change(), files_, dateFormats_, result.newestTimes);
+        FillBackupColumn(rows_.Change(), files_, result.newestTimes);
         view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
     } else {
         RefreshBackupColumn();

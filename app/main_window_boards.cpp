@@ -16,7 +16,7 @@ namespace stashkit {
 namespace {
 
 // One is drawn for the all-board view to stand where a board has no thread list.
-constexpr std::array<const char*, 10> kFaceTexts{
+constexpr std::array<const char*, 10> kEpochEmoticons{
     "\x81\x69\x20\x20\x81\x4C\x81\xCD\x81\x4D\x81\x6A",
     "\x28\x20\xDF\x84\x44\xDF\x29",
     "\x28\x23\xDF\x84\x44\xDF\x29",
@@ -78,7 +78,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    FillBackupColumn(rows_.Change(), files_, dateFormats_, store_.Generation(restoreSource_));
+    FillBackupColumn(rows_.Change(), files_, store_.Generation(restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
 }
 
@@ -88,7 +88,7 @@ void MainWindow::Reload() {
     // Dropping and reading the times share one look at each thread list.
     DropAndReadThreadListTimes(rows_.Change(), files_, settings_.HostLogDir);
     CountAfterDrop();
-    ShowTimesAsText(rows_.Change(), dateFormats_);
+    view_.ShowEpochAs(std::string());
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
@@ -98,7 +98,7 @@ void MainWindow::SortForRestore() {
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     ApplyAgeFilter(rows, ageView_->minutes, clock_.Now());
     SortNewestFirst(rows);
-    ShowTimesAsText(rows, dateFormats_);
+    view_.ShowEpochAs(std::string());
     RefreshBackupColumn();
     UpdateBoardCount();
     UncheckAllRows(rows);
@@ -108,15 +108,14 @@ void MainWindow::SortForRestore() {
 }
 
 void MainWindow::ViewAllBoards() {
-    std::uniform_int_distribution<std::size_t> pick(0, kFaceTexts.size() - 1);
-    const std::string face = kFaceTexts[pick(random_)];
+    std::uniform_int_distribution<std::size_t> pick(0, kEpochEmoticons.size() - 1);
+    const char* const emoticon = kEpochEmoticons[pick(random_)];
     ReadBoardFiles();
     UpdateBoardCount();
     BoardRows& rows = rows_.Change();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     DateMissingThreadListsAtEpoch(rows);
-    ShowTimesAsText(rows, dateFormats_);
-    ShowFaceForEpoch(rows, face);
+    view_.ShowEpochAs(emoticon);
     // The view lists boards without a thread list; the sort for restore waits for a reload
     // to drop them again.
     EnableSortForRestore(false);

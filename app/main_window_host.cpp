@@ -151,7 +151,7 @@ void MainWindow::FormDblClick() {
 void MainWindow::RefreshThreadListTimes() {
     BoardRows& rows = rows_.Change();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-    ShowTimesAsText(rows, dateFormats_);
+    view_.ShowEpochAs(std::string());
 }
 
 } // namespace stashkit

@@ -51,8 +51,9 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 } // namespace
 
-MainForm::MainForm(HINSTANCE instance)
-    : instance_(instance), application_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
+MainForm::MainForm(HINSTANCE instance, DateFormats& formats)
+    : instance_(instance), formats_(formats), application_(instance),
+      font_(kFormFace, 12, FontWeight::Normal, scale_),
       boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
       markFont_(kFormFace, 21, FontWeight::Bold, scale_),
       markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -124,7 +125,8 @@ void MainForm::BuildControls() {
                             GetKeyState(VK_MBUTTON) < 0;
         logic_->ListKeyUp(static_cast<int>(key), shift);
     };
-    list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
+    list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, formats_,
+                                               std::move(events));
     HWND list = list_->Handle();
     HWND statusCaption = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
     // The mark stands in the middle of its fixed box: where a substitute font's line is taller
@@ -392,6 +394,10 @@ void MainForm::ShowRows(const BoardRows& rows) {
 
 void MainForm::ScrollToFirstRow() {
     list_->ScrollToFirstRow();
+}
+
+void MainForm::ShowEpochAs(const std::string& emoticon) {
+    list_->ShowEpochAs(emoticon);
 }
 
 void MainForm::PaintRowsNow() {

@@ -19,7 +19,8 @@ class ToolTips;
 
 class MainForm : public MainView, public BaseWindow<MainForm> {
 public:
-    explicit MainForm(HINSTANCE instance);
+    // `formats` writes the list's times when it shows them.
+    MainForm(HINSTANCE instance, DateFormats& formats);
     ~MainForm() override;
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
@@ -46,6 +47,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowRows(const BoardRows& rows) override;
     void ScrollToFirstRow() override;
+    void ShowEpochAs(const std::string& emoticon) override;
     void PaintRowsNow() override;
     void ReadSelection(BoardRows& rows) override;
     void SelectAllRows() override;
@@ -66,6 +68,7 @@ private:
     HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
+    DateFormats& formats_;
     ApplicationWindow application_; // the taskbar button, which owns this window
     MainWindow* logic_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated

@@ -58,7 +58,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         const BackupStore store(process.ExePath());
         Win32FolderDialogLauncher folderDialog(instance, files, boxes, process,
                                                [&] { return store.CreateIfMissing(files); });
-        MainForm form(instance);
+        MainForm form(instance, dateFormats);
         MainWindow logic(MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock,
                                          dateFormats, store});
 

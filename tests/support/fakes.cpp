@@ -1,5 +1,7 @@
 #include "tests/support/fakes.hpp"
 
+#include "app/board_cells.hpp"
+
 namespace stashkit::testing {
 
 MsgResult ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption,
@@ -70,10 +72,9 @@ void RecordingMainView::SelectAllRows() {
 
 std::vector<std::string> RecordingMainView::Column(int column) const {
     std::vector<std::string> texts;
+    FakeDateFormats formats;
     for (const BoardRow& row : rows) {
-        const std::string* cells[] = {&row.Name, &row.ListTime, &row.BackupTime, &row.Server,
-                                      &row.Folder};
-        texts.push_back(*cells[column]);
+        texts.push_back(CellText(row, column, formats, epochEmoticon));
     }
     return texts;
 }

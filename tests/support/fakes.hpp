@@ -3,6 +3,7 @@
 
 #include "app/main_view.hpp"
 #include "backup/restore_run.hpp"
+#include "tests/support/fake_clock.hpp"
 #include "platform/message_boxes.hpp"
 #include "platform/process.hpp"
 #include "settings/folder_dialog_launcher.hpp"
@@ -98,13 +99,16 @@ public:
         ++scrollToTopCount;
         showCountAtScroll = showCount;
     }
+    void ShowEpochAs(const std::string& emoticon) override { epochEmoticon = emoticon; }
     void PaintRowsNow() override { ++paintNowCount; }
     void ReadSelection(BoardRows& list) override;
     void SelectAllRows() override;
     void SetBackupColumnCaption(const std::string& text) override { backupCaption = text; }
     void SetBoardCount(const std::string& text) override { boardCount = text; }
     void SetBoardCountHint(const std::string& hint) override { boardCountHint = hint; }
-    // The texts of one column of the shown rows: 0 name, 1 time, 2 backup, 3 server, 4 folder.
+    std::string epochEmoticon;
+    // The texts of one column of the shown rows as the list writes them: 0 name, 1 time,
+    // 2 backup, 3 server, 4 folder.
     std::vector<std::string> Column(int column) const;
 
     bool IsChecked(Command item) const;

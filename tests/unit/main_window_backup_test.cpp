@@ -507,8 +507,8 @@ TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
 std::string StateOf(BackupWorld& world) {
     std::ostringstream state;
     for (const BoardRow& row : world.window.Rows()) {
-        state << row.Name << " | " << row.ListTime << " | " << row.BackupTime << " | "
-              << row.Checked << "\n";
+        state << row.Name << " | " << row.ListTime.value_or(0) << " | "
+              << row.BackupTime.value_or(0) << " | " << row.Checked << "\n";
     }
     state << "shown " << world.view.showCount << ", selected";
     for (std::size_t row : world.view.selected) {
