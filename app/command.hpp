@@ -2,6 +2,8 @@
 // The menu and accelerator commands the main window answers, in menu order: each radio group
 // is a run of neighbours, first to last. The Win32 form maps them to its resource ids.
 
+#include <cstddef>
+
 namespace stashkit {
 
 enum class Command {
@@ -40,5 +42,7 @@ enum class Command {
     StartHost,
     About,
 };
+
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;
 
 } // namespace stashkit

@@ -129,71 +129,86 @@ void MainWindow::OnCommand(Command command) {
     if (modal_.Open()) {
         return;
     }
-    Guarded([this, command] {
-        switch (command) {
-        case Command::Reload:
-            Reload();
-            return;
-        case Command::ViewAllBoards:
-            ViewAllBoards();
-            return;
-        case Command::SortForRestore:
-            // It may still arrive while its item is disabled (a key, a posted message).
-            if (sortForRestoreEnabled_) {
-                SortForRestore();
+    Guarded([this, command] { HandlerOf(command)(*this, command); });
+}
+
+// A table, one line a command: longer than a function should be, shorter than its switch.
+MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
+    using W = MainWindow;
+    struct Entry {
+        Command command;
+        CommandHandler handler;
+    };
+    constexpr auto toggle = [](W& w, Command c) { w.ToggleSwitch(c); };
+    constexpr auto age = [](W& w, Command c) { w.SelectAgeView(c); };
+    constexpr auto report = [](W& w, Command c) { w.SelectReport(c); };
+    constexpr auto source = [](W& w, Command c) { w.SelectRestoreSource(c); };
+    static constexpr std::array<Entry, kCommandCount> kHandlers{{
+        {Command::Reload, [](W& w, Command) { w.Reload(); }},
+        {Command::SortForRestore,
+         [](W& w, Command) {
+             // It may still arrive while its item is disabled (a key, a posted message).
+             if (w.sortForRestoreEnabled_) {
+                 w.SortForRestore();
+             }
+         }},
+        {Command::Exit, [](W& w, Command) { w.view_.Close(); }},
+        {Command::TickSelected, [](W& w, Command) { w.TickSelectedRows(true); }},
+        {Command::UntickSelected, [](W& w, Command) { w.TickSelectedRows(false); }},
+        {Command::Backup, [](W& w, Command) { w.BackupCommand(); }},
+        {Command::Restore, [](W& w, Command) { w.RestoreCommand(); }},
+        {Command::ViewHalfHour, age},
+        {Command::View1Hour, age},
+        {Command::View3Hours, age},
+        {Command::View6Hours, age},
+        {Command::View24Hours, age},
+        {Command::View72Hours, age},
+        {Command::ViewAll, age},
+        {Command::AutoBackup, toggle},
+        {Command::LaunchHost, toggle},
+        {Command::ConfirmExit, toggle},
+        {Command::ReportAlways, report},
+        {Command::ReportAutoBuOnly, report},
+        {Command::ReportQuilOnly, report},
+        {Command::ReportRstOnly, report},
+        {Command::ReportNone, report},
+        {Command::RestoreFrom001, source},
+        {Command::RestoreFrom002, source},
+        {Command::RestoreFrom003, source},
+        {Command::FolderSettings,
+         [](W& w, Command) {
+             w.folderDialog_.ShowFolderDialog(w.settings_, /*firstStart=*/false);
+         }},
+        {Command::ViewAllBoards, [](W& w, Command) { w.ViewAllBoards(); }},
+        // A failure is reported; Stashkit stays open either way.
+        {Command::StartHost, [](W& w, Command) { w.StartHost(); }},
+        {Command::About, [](W& w, Command) { w.ShowAboutBox(); }},
+    }};
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+                if (static_cast<std::size_t>(kHandlers[i].command) != i) {
+                    return false;
+                }
             }
-            return;
-        case Command::Backup:
-            BackupCommand();
-            return;
-        case Command::Restore:
-            RestoreCommand();
-            return;
-        case Command::TickSelected:
-        case Command::UntickSelected:
-            TickSelectedRows(command == Command::TickSelected);
-            return;
-        case Command::Exit:
-            view_.Close();
-            return;
-        case Command::AutoBackup:
-        case Command::LaunchHost:
-        case Command::ConfirmExit:
-            ToggleSwitch(command);
-            return;
-        case Command::RestoreFrom001:
-        case Command::RestoreFrom002:
-        case Command::RestoreFrom003:
-            restoreSource_ =
-                static_cast<int>(command) - static_cast<int>(Command::RestoreFrom001) + 1;
-            view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, command);
-            RefreshBackupColumn();
-            return;
-        case Command::FolderSettings:
-            folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
-            return;
-        case Command::StartHost:
-            StartHost(); // a failure is reported; Stashkit stays open either way
-            return;
-        case Command::About:
-            ShowAboutBox();
-            return;
-        default:
-            break;
+            return true;
+        }(),
+        "one entry a command, in the order of the commands");
+    return kHandlers[static_cast<std::size_t>(command)].handler;
+}
+
+void MainWindow::SelectRestoreSource(Command item) {
+    restoreSource_ = static_cast<int>(item) - static_cast<int>(Command::RestoreFrom001) + 1;
+    view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, item);
+    RefreshBackupColumn();
+}
+
+void MainWindow::SelectReport(Command item) {
+    for (const ReportItem& report : kReportItems) {
+        if (report.item == item) {
+            settings_.Report = report.level; // the mark follows when the submenu opens
         }
-        for (const ReportItem& item : kReportItems) {
-            if (item.item == command) {
-                settings_.Report = item.level; // the mark follows when the submenu opens
-                return;
-            }
-        }
-        for (const AgeView& age : kAgeViews) {
-            if (age.item == command) {
-                SelectAgeView(age);
-                return;
-            }
-        }
-    });
+    }
 }
 
 void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
@@ -222,6 +237,14 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
             }
         }
     });
+}
+
+void MainWindow::SelectAgeView(Command item) {
+    for (const AgeView& age : kAgeViews) {
+        if (age.item == item) {
+            SelectAgeView(age);
+        }
+    }
 }
 
 void MainWindow::SelectAgeView(const AgeView& age) {

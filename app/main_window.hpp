@@ -90,10 +90,17 @@ public:
 private:
     template <class Handler> bool Guarded(Handler&& handler);
 
+    // What each command does, in the order of the commands; a radio group shares one handler.
+    using CommandHandler = void (*)(MainWindow& window, Command command);
+    static CommandHandler HandlerOf(Command command);
+    void SelectRestoreSource(Command item);
+    void SelectReport(Command item);
+
     void LoadSettings();
     void DetectHostEnd();
     void EmphasizeButtons();
     void SelectAgeView(const AgeView& age);
+    void SelectAgeView(Command item);
     void ToggleSwitch(Command item);
     void ShowAboutBox();
 

@@ -54,7 +54,7 @@ constexpr bool InCommandOrder() {
             return false;
         }
     }
-    return kMenuItems.back().command == Command::About;
+    return kMenuItems.size() == kCommandCount;
 }
 static_assert(InCommandOrder());
 
