@@ -13,13 +13,13 @@ namespace stashkit {
 namespace {
 
 constexpr std::array<AgeView, 7> kAgeViews{{
-    {Command::ViewHalfHour, "30m", 1024, 30},
-    {Command::View1Hour, "1h", 2048, 60},
-    {Command::View3Hours, "3h", 6144, 3 * 60},
-    {Command::View6Hours, "6h", 12288, 6 * 60},
-    {Command::View24Hours, "1d", 65536, 24 * 60},
-    {Command::View72Hours, "3d", 196608, 72 * 60},
-    {Command::ViewAll, "all", 0, 0},
+    {Command::ViewHalfHour, "30m", 30},
+    {Command::View1Hour, "1h", 60},
+    {Command::View3Hours, "3h", 3 * 60},
+    {Command::View6Hours, "6h", 6 * 60},
+    {Command::View24Hours, "1d", 24 * 60},
+    {Command::View72Hours, "3d", 72 * 60},
+    {Command::ViewAll, "all", 0},
 }};
 
 struct ReportItem {
@@ -106,7 +106,7 @@ void MainWindow::FormShow() {
     Guarded([this] {
         RecoverStoreAtStart();
         LoadBoardCatalogue();
-        DropBoardsWithoutThreadList(); // counts the rows that are left
+        DropAndCountBoards();
         view_.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
         random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));

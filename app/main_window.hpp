@@ -30,8 +30,7 @@ namespace stashkit {
 struct AgeView {
     Command item;
     const char* filter; // the AgeFilter setting's text
-    int span;           // in packed-time units; 0 means no filter
-    int minutes;        // what the filter keeps, as the item's caption says
+    int minutes;        // what the filter keeps, as the item's caption says; 0: all
 };
 
 struct MainWindowPorts {
@@ -80,10 +79,10 @@ public:
     void OnRowChecked(std::size_t row, bool checked);
     void ListKeyUp(int virtualKey, ShiftState shift);
 
+    // For the tests, which read what the window keeps but shows only in part.
     const Settings& CurrentSettings() const { return settings_; }
     // The HostEndStatus text of the judgement, as the status mark's table names it.
-    std::string HostEndStatus() const { return FaceOf(hostEnd_).status; }
-    int AgeSpan() const { return ageView_->span; }
+    std::string HostEndStatus() const { return MarkOf(hostEnd_).status; }
     int RestoreSource() const { return restoreSource_; }
     const BoardRows& Rows() const { return rows_.Read(); }
 
@@ -126,7 +125,7 @@ private:
     void EnableSortForRestore(bool enabled);
     void LoadBoardCatalogue();
     void ReadBoardFiles();
-    void DropBoardsWithoutThreadList();
+    void DropAndCountBoards(); // the rows without a thread list go; the rest are counted
     void UpdateBoardCount();
     void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
     void ResetButtonEmphasis();

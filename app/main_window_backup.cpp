@@ -89,18 +89,19 @@ bool MainWindow::RunBackup() {
     if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
         // The run knows what it wrote; under Wine each file looked up again costs a scan of
         // its folder.
-        FillBackupColumn(rows_.Change(), files_, result.newestTimes);
+        FillBackupColumn(rows_.ForChange(), files_, result.newestTimes);
         view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
     } else {
         RefreshBackupColumn();
     }
     ShowRowsNow();
-    const bool leftAsWas = result.outcome == BackupRunResult::Outcome::LeftAsWas;
-    if (result.errors == 0 && !leftAsWas) {
+    const bool noNewGeneration = result.outcome == BackupRunResult::Outcome::NoNewGeneration;
+    if (result.errors == 0 && !noNewGeneration) {
         return true;
     }
-    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
-                                                   result.damaged, result.shared, leftAsWas}));
+    ShowPlainMessage(run,
+                     BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
+                                              result.damaged, result.shared, noNewGeneration}));
     return false;
 }
 

@@ -53,13 +53,13 @@ void MainWindow::LoadBoardCatalogue() {
 }
 
 void MainWindow::ReadBoardFiles() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     rows.clear();
     ReadAllBoardFiles(files_, settings_.HostExePath, rows);
 }
 
-void MainWindow::DropBoardsWithoutThreadList() {
-    stashkit::DropBoardsWithoutThreadList(rows_.Change(), files_, settings_.HostLogDir);
+void MainWindow::DropAndCountBoards() {
+    DropBoardsWithoutThreadList(rows_.ForChange(), files_, settings_.HostLogDir);
     CountAfterDrop();
 }
 
@@ -78,7 +78,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    FillBackupColumn(rows_.Change(), files_, store_.Generation(restoreSource_));
+    FillBackupColumn(rows_.ForChange(), files_, store_.Generation(restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
 }
 
@@ -86,14 +86,14 @@ void MainWindow::Reload() {
     ResetButtonEmphasis();
     LoadBoardCatalogue();
     // Dropping and reading the times share one look at each thread list.
-    DropAndReadThreadListTimes(rows_.Change(), files_, settings_.HostLogDir);
+    DropAndReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
     CountAfterDrop();
     view_.ShowEpochAs(std::string());
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
 void MainWindow::SortForRestore() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     ApplyAgeFilter(rows, ageView_->minutes, clock_.Now());
@@ -112,7 +112,7 @@ void MainWindow::ViewAllBoards() {
     const char* const emoticon = kEpochEmoticons[pick(random_)];
     ReadBoardFiles();
     UpdateBoardCount();
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     DateMissingThreadListsAtEpoch(rows);
     view_.ShowEpochAs(emoticon);
@@ -123,7 +123,7 @@ void MainWindow::ViewAllBoards() {
 }
 
 void MainWindow::TickSelectedRows(bool checked) {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     if (checked) {
         CheckSelectedRows(rows);
     } else {

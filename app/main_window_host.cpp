@@ -43,8 +43,8 @@ void MainWindow::DetectHostEnd() {
     }
     // Every path ends here.
     hostEnd_ = end;
-    const HostEndFace face = FaceOf(end);
-    view_.SetStatusMark(face.mark, face.color);
+    const HostEndMark shown = MarkOf(end);
+    view_.SetStatusMark(shown.mark, shown.color);
     if (end == HostEnd::StartedByHost) {
         startCounter_ = kStartedByHostCounter;
     }
@@ -149,7 +149,7 @@ void MainWindow::FormDblClick() {
 }
 
 void MainWindow::RefreshThreadListTimes() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     view_.ShowEpochAs(std::string());
 }

@@ -10,7 +10,7 @@ namespace stashkit {
 
 namespace {
 
-BackupRunResult Refused(StoreStep step) {
+BackupRunResult Refused(StoreStepResult step) {
     BackupRunResult result;
     result.outcome = BackupRunResult::Outcome::Refused;
     result.step = std::move(step);
@@ -32,12 +32,12 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
         return Refused(hold.recovery);
     }
     if (!files.FolderExists(store.Folder()) && files.CreateFolder(store.Folder()) != 0) {
-        return Refused({StoreStep::Outcome::CannotPrepare, store.Folder()});
+        return Refused({StoreStepResult::Outcome::CannotPrepare, store.Folder()});
     }
-    if (StoreStep oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
+    if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
         return Refused(std::move(oldest));
     }
-    if (StoreStep staging = PrepareStaging(files, store); staging.Failed()) {
+    if (StoreStepResult staging = PrepareStaging(files, store); staging.Failed()) {
         return Refused(std::move(staging));
     }
     StagedCopies copies =
@@ -48,12 +48,12 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
     result.shared = copies.shared;
     if (copies.previousLost || copies.stored == 0) {
         DiscardStaging(files, store);
-        result.outcome = BackupRunResult::Outcome::LeftAsWas;
+        result.outcome = BackupRunResult::Outcome::NoNewGeneration;
         return result;
     }
     // Every copy was flushed as it was written: from the next step on, a later run completes
     // this rotation, so the new generation must be on the disk before it.
-    if (StoreStep rotated = RotateInStaging(files, store); rotated.Failed()) {
+    if (StoreStepResult rotated = RotateInStaging(files, store); rotated.Failed()) {
         return Refused(std::move(rotated));
     }
     result.newestTimes = std::move(copies.times);

@@ -14,16 +14,16 @@ namespace stashkit {
 
 struct BackupRunResult {
     enum class Outcome {
-        Rotated,   // "001" holds the new generation; `errors` rows are not in it as they are now
-        LeftAsWas, // no complete generation came about; nothing changed
-        Refused,   // the store could not be made ready: `step` says why
-        Busy,      // another Stashkit keeps the store; nothing was touched
+        Rotated, // "001" holds the new generation; `errors` rows are not in it as they are now
+        NoNewGeneration, // no complete generation came about; nothing changed
+        Refused,         // the store could not be made ready: `step` says why
+        Busy,            // another Stashkit keeps the store; nothing was touched
     };
     Outcome outcome = Outcome::Rotated;
     int errors = 0;
     int damaged = 0; // rows whose list looked damaged and kept their previous backup
     int shared = 0;  // rows whose backup file name a board of another thread list shares
-    StoreStep step;
+    StoreStepResult step;
     // With Rotated: the last-write time of each file of the new "001", by the file system's
     // key of its name.
     std::map<std::string, PackedTime> newestTimes;

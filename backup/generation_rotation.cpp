@@ -12,10 +12,10 @@ namespace stashkit {
 
 namespace {
 
-using Outcome = StoreStep::Outcome;
+using Outcome = StoreStepResult::Outcome;
 
-StoreStep Failed(Outcome outcome, std::string folder) {
-    return StoreStep{outcome, std::move(folder)};
+StoreStepResult Failed(Outcome outcome, std::string folder) {
+    return StoreStepResult{outcome, std::move(folder)};
 }
 
 struct Rename {
@@ -62,19 +62,19 @@ void FillGaps(FileSystem& files, const BackupStore& store) {
 }
 
 // Deletes the set-aside oldest generation, its text files through the shell.
-StoreStep RemoveTextFolder(FileSystem& files, const std::string& folder) {
+StoreStepResult RemoveTextFolder(FileSystem& files, const std::string& folder) {
     if (files.DeleteTextFiles(folder) != 0) {
         return Failed(Outcome::CannotDeleteTextFiles, folder);
     }
     if (files.RemoveFolder(folder) != 0) {
         return Failed(Outcome::NotEmpty, folder);
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 // The staging folder is the program's own: every file in it goes, the temporary of a copy that
 // a kill interrupted included.
-StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
+StoreStepResult RemoveStaging(FileSystem& files, const std::string& staging) {
     for (const FolderEntry& entry : files.ListFolder(staging)) {
         if (!entry.isFolder && files.EraseFile(JoinPath(staging, entry.name)) != 0) {
             return Failed(Outcome::CannotDeleteTextFiles, staging);
@@ -83,12 +83,12 @@ StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
     if (files.RemoveFolder(staging) != 0) {
         return Failed(Outcome::NotEmpty, staging);
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 } // namespace
 
-StoreStep RecoverStore(FileSystem& files, const BackupStore& store) {
+StoreStepResult RecoverStore(FileSystem& files, const BackupStore& store) {
     // The set-aside folder exists only once the staging folder was complete: finish the
     // rotation that was under way.
     if (files.FolderExists(store.Retired())) {
@@ -103,31 +103,31 @@ StoreStep RecoverStore(FileSystem& files, const BackupStore& store) {
     if (files.FolderExists(store.Staging())) {
         return RemoveStaging(files, store.Staging());
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
-StoreStep CheckOldestRemovable(FileSystem& files, const BackupStore& store) {
+StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store) {
     const std::string& oldest = store.Generation(kGenerations);
     for (const FolderEntry& entry : files.ListFolder(oldest)) {
         if (entry.isFolder || !HasTextExtension(entry.name)) {
             return Failed(Outcome::NotEmpty, oldest);
         }
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
-StoreStep PrepareStaging(FileSystem& files, const BackupStore& store) {
+StoreStepResult PrepareStaging(FileSystem& files, const BackupStore& store) {
     if (files.CreateFolder(store.Staging()) != 0) {
         return Failed(Outcome::CannotPrepare, store.Staging());
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 void DiscardStaging(FileSystem& files, const BackupStore& store) {
     RemoveStaging(files, store.Staging());
 }
 
-StoreStep RotateInStaging(FileSystem& files, const BackupStore& store) {
+StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store) {
     const std::string& oldest = store.Generation(kGenerations);
     const std::string& retired = store.Retired();
     // Setting the oldest aside (or marking its absence) is the point from which the next run
@@ -159,7 +159,7 @@ StoreStep RotateInStaging(FileSystem& files, const BackupStore& store) {
     FillGaps(files, store);
     // The new generation stands; an oldest one that will not go now goes at the next run.
     RemoveTextFolder(files, retired);
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 } // namespace stashkit

@@ -11,7 +11,7 @@
 
 namespace stashkit {
 
-struct StoreStep {
+struct StoreStepResult {
     enum class Outcome {
         Done,
         CannotDeleteTextFiles, // the shell could not delete the text files of `folder`
@@ -26,14 +26,14 @@ struct StoreStep {
 
 // Finishes a rotation that an earlier run left half done, or throws away a staging folder
 // whose copies never completed. Done when the store holds neither any more.
-StoreStep RecoverStore(FileSystem& files, const BackupStore& store);
+StoreStepResult RecoverStore(FileSystem& files, const BackupStore& store);
 
 // NotEmpty when the oldest generation holds anything but text files, which a rotation would
 // have to delete.
-StoreStep CheckOldestRemovable(FileSystem& files, const BackupStore& store);
+StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store);
 
 // A new, empty staging folder.
-StoreStep PrepareStaging(FileSystem& files, const BackupStore& store);
+StoreStepResult PrepareStaging(FileSystem& files, const BackupStore& store);
 
 // Throws the staging folder away; what cannot be removed now the next run removes.
 void DiscardStaging(FileSystem& files, const BackupStore& store);
@@ -42,6 +42,6 @@ void DiscardStaging(FileSystem& files, const BackupStore& store);
 // folder thrown away, so the store is as it was; should the undo fail too, the next run's
 // recovery completes the rotation instead. The set-aside oldest generation is deleted last;
 // if that fails the next run deletes it.
-StoreStep RotateInStaging(FileSystem& files, const BackupStore& store);
+StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

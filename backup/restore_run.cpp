@@ -15,7 +15,7 @@ namespace stashkit {
 
 namespace {
 
-RestoreRunResult Stopped(RestoreRunResult::Outcome outcome, StoreStep step = {}) {
+RestoreRunResult Stopped(RestoreRunResult::Outcome outcome, StoreStepResult step = {}) {
     RestoreRunResult result;
     result.outcome = outcome;
     result.step = std::move(step);

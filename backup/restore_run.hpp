@@ -32,7 +32,7 @@ struct RestoreRunResult {
         NothingTicked,
     };
     Outcome outcome = Outcome::Restored;
-    StoreStep step;
+    StoreStepResult step;
     int errors = 0;
     int total = 0;
     std::vector<InfoFileFailure> infoFailures;

@@ -13,7 +13,7 @@ namespace stashkit {
 
 struct StoreHold {
     std::unique_ptr<FolderLock> lock; // nothing: another Stashkit keeps the store
-    StoreStep recovery;               // failed: the generations cannot be trusted yet
+    StoreStepResult recovery;         // failed: the generations cannot be trusted yet
 
     bool Busy() const { return lock == nullptr; }
 };

@@ -28,7 +28,7 @@ using testing::MemoryFileSystem;
 using testing::Packed;
 using testing::RunWithFault;
 using Outcome = BackupRunResult::Outcome;
-using StepOutcome = StoreStep::Outcome;
+using StepOutcome = StoreStepResult::Outcome;
 using Generation = std::map<std::string, std::string>; // backup file name -> bytes
 
 const std::string kStore = "C:\\Tools\\Stashkit\\backup";
@@ -286,7 +286,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
                  w.files.uncopyable.insert(ThreadList(board));
              }
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"every list gone after the list was read",
@@ -295,7 +295,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
                  w.files.RemoveFile(ThreadList(board));
              }
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"the disk is full",
@@ -303,7 +303,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
              w.files.fullFolders.insert(kStore + "\\staging");
              w.files.refuseLinks = true;
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"one list held: its newest backup is carried into the new generation",
@@ -329,7 +329,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
              w.files.copyFailures.insert(kStore + "\\staging\\b.txt");
              w.files.refuseLinks = true;
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          1,
          {kG1, kG2, kG3}},
     };
@@ -355,7 +355,7 @@ TEST(BackupRunTest, RunsThatKeepFailingKeepEveryGeneration) {
         world.files.uncopyable.insert(ThreadList(board));
     }
     for (int run = 0; run < 3; ++run) {
-        EXPECT_EQ(world.Run().outcome, Outcome::LeftAsWas);
+        EXPECT_EQ(world.Run().outcome, Outcome::NoNewGeneration);
     }
     EXPECT_EQ(world.In(1), kG1);
     EXPECT_EQ(world.In(2), kG2);

@@ -61,13 +61,12 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
         const char* filter;
         Command item;
         const char* stored;
-        int span;
     } cases[] = {
-        {"30m", Command::ViewHalfHour, "30m", 1024}, {"1h", Command::View1Hour, "1h", 2048},
-        {"3h", Command::View3Hours, "3h", 6144},     {"6h", Command::View6Hours, "6h", 12288},
-        {"1d", Command::View24Hours, "1d", 65536},   {"3d", Command::View72Hours, "3d", 196608},
-        {"all", Command::ViewAll, "all", 0},         {"3H", Command::ViewAll, "all", 0},
-        {"half", Command::ViewAll, "all", 0},        {"", Command::ViewAll, "all", 0},
+        {"30m", Command::ViewHalfHour, "30m"}, {"1h", Command::View1Hour, "1h"},
+        {"3h", Command::View3Hours, "3h"},     {"6h", Command::View6Hours, "6h"},
+        {"1d", Command::View24Hours, "1d"},    {"3d", Command::View72Hours, "3d"},
+        {"all", Command::ViewAll, "all"},      {"3H", Command::ViewAll, "all"},
+        {"half", Command::ViewAll, "all"},     {"", Command::ViewAll, "all"},
     };
     for (const auto& c : cases) {
         MainWindowRig rig;
@@ -80,7 +79,6 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
             EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << id;
         }
         EXPECT_EQ(rig.window.CurrentSettings().AgeFilter, c.stored);
-        EXPECT_EQ(rig.window.AgeSpan(), c.span);
     }
 }
 
@@ -212,7 +210,6 @@ TEST_F(MainWindowTest, ViewItemsSetTheFilterThatIsSaved) {
     window.OnCommand(Command::View24Hours);
     EXPECT_TRUE(view.IsChecked(Command::View24Hours));
     EXPECT_FALSE(view.IsChecked(Command::View3Hours));
-    EXPECT_EQ(window.AgeSpan(), 65536);
     window.FormClose();
     EXPECT_NE(files.Bytes(kIni).find("Filter=1d\r\n"), std::string::npos);
 }
