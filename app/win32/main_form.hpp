@@ -11,6 +11,7 @@
 #include "platform/win32/window_procedure.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace stashkit {
 
@@ -62,9 +63,22 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
     HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int id);
-    void OnCommand(WPARAM wParam, LPARAM lParam);
+    // A message's handler: its result, or nothing where the system's default handling follows.
+    using MessageHandler = std::optional<LRESULT> (MainForm::*)(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSize(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnActivate(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDoubleClick(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnTimer(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnNotify(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSetCursor(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnStaticColour(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnClose(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnMenuPopup(HMENU popup);
-    LRESULT OnStaticColour(HDC dc, HWND control);
     HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
