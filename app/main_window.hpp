@@ -114,6 +114,7 @@ private:
     std::set<std::string> SharedNamesOfCatalogue();
 
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.
+    void ActOnHostEnd(); // the start-up action, once its delay has run
     void AutoBackupAndLaunch();
     bool StartHost();
     // Closes the window now, or once the box that is open has been answered.

@@ -80,30 +80,34 @@ void MainWindow::StartupTimer() {
         // Off before anything else, so that the action cannot start again while its own
         // message boxes are open.
         view_.SetTimerEnabled(false);
-        switch (hostEnd_) {
-        case HostEnd::Normal:
-            RefreshThreadListTimes();
-            if (settings_.AutoBackup) {
-                AutoBackupAndLaunch();
-            }
-            break;
-        case HostEnd::Abnormal:
-            SortForRestore();
-            break;
-        case HostEnd::StartedByHost:
-            if (RunBackup()) {
-                if (settings_.Report >= ReportLevel::ReportQuilOnly) {
-                    ShowPlainMessage(boxes_, kBackupDone);
-                }
-                CloseWhenFree();
-            } else {
-                RefreshThreadListTimes();
-            }
-            break;
-        case HostEnd::Undecided:
-            break;
-        }
+        ActOnHostEnd();
     });
+}
+
+void MainWindow::ActOnHostEnd() {
+    switch (hostEnd_) {
+    case HostEnd::Normal:
+        RefreshThreadListTimes();
+        if (settings_.AutoBackup) {
+            AutoBackupAndLaunch();
+        }
+        break;
+    case HostEnd::Abnormal:
+        SortForRestore();
+        break;
+    case HostEnd::StartedByHost:
+        if (RunBackup()) {
+            if (settings_.Report >= ReportLevel::ReportQuilOnly) {
+                ShowPlainMessage(boxes_, kBackupDone);
+            }
+            CloseWhenFree();
+        } else {
+            RefreshThreadListTimes();
+        }
+        break;
+    case HostEnd::Undecided:
+        break;
+    }
 }
 
 void MainWindow::AutoBackupAndLaunch() {

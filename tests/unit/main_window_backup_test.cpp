@@ -1,6 +1,7 @@
 // The backup and restore commands of the main window, over an in-memory Quillby and store.
 
 #include "app/command.hpp"
+#include "resources/version.h"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -362,7 +363,7 @@ TEST_F(RestoreTest, FailuresAreCountedReportedAndLoggedWhileTheOthersGoOn) {
     EXPECT_EQ(files.Bytes(kLog + "s1\\quiet\\subject.txt"), "quiet backup")
         << "the thread list stays restored when its info file fails";
     EXPECT_EQ(files.Bytes(kProgram + "ErrorLog.txt"),
-              "Stashkit  Version 1.01    2026/12/17 9:05:08\r\n"
+              "Stashkit  Version " STASHKIT_VERSION_TEXT "    2026/12/17 9:05:08\r\n"
               "\r\n"
               "  Source： C:\\Tools\\Stashkit\\backup\\002\\\r\n"
               "  Target： C:\\Quillby\\log\r\n"

@@ -1,4 +1,5 @@
 #include "app/command.hpp"
+#include "resources/version.h"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -30,7 +31,7 @@ TEST_F(MainWindowTest, FirstStartCreatesLoadsThenJudgesFromTheFolderChosenThere)
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"始めに､フォルダ設定を行ってください."}));
     EXPECT_EQ(window.HostEndStatus(), "ok");
     EXPECT_TRUE(view.iconLoaded);
-    EXPECT_EQ(view.caption, "Stashkit  1.01");
+    EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
     ASSERT_EQ(dialog.calls.size(), 1U);
     EXPECT_TRUE(dialog.calls[0].firstStart);
     EXPECT_EQ(window.CurrentSettings().AgeFilter, "all");
@@ -53,7 +54,7 @@ TEST_F(MainWindowTest, FailedFirstWriteStopsStartUpWithTwoBoxes) {
     EXPECT_EQ(window.CurrentSettings().AgeFilter, "1h"); // built-in values remain
     EXPECT_EQ(view.statusMark, "／");
     EXPECT_TRUE(view.bold.empty());
-    EXPECT_EQ(view.caption, "Stashkit  1.01");
+    EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
 }
 
 TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
@@ -239,7 +240,7 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionThenAnEmptyLine) {
     const ShownBox& box = boxes.shown.back();
     EXPECT_EQ(box.caption, "バージョン情報");
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
-    EXPECT_EQ(box.text.rfind("Stashkit  Version 1.01\r\n\r\n", 0), 0U);
+    EXPECT_EQ(box.text.rfind("Stashkit  Version " STASHKIT_VERSION_TEXT "\r\n\r\n", 0), 0U);
     EXPECT_EQ(box.text.substr(box.text.size() - 2), "\r\n");
 }
 
