@@ -198,6 +198,10 @@ std::wstring LockName(const std::wstring& folder) {
     if (full.empty()) {
         full = folder;
     }
+    // A trailing separator names the same folder.
+    while (full.size() > 3 && full.back() == L'\\') {
+        full.pop_back();
+    }
     std::uint64_t hash = 14695981039346656037ull;
     for (wchar_t c : FoldWide(full)) {
         hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
@@ -247,11 +251,6 @@ bool Win32FileSystem::FolderExists(const std::string& path) {
 ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     ReadResult result;
     const std::wstring wide = ToWide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        result.status = ReadResult::Status::Missing;
-        return result;
-    }
     HANDLE opened = INVALID_HANDLE_VALUE;
     const DWORD error = RetryWhileBusy(
         [&]() -> DWORD {
@@ -261,21 +260,29 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         },
         IsSharingConflict);
     if (error != 0) {
-        result.status =
-            IsNotFound(error) ? ReadResult::Status::Missing : ReadResult::Status::CannotOpen;
+        // A folder of that name refuses to open as a file; it counts as no file. Asked only
+        // now, since a backup reads thousands of files that are there.
+        const bool folder = error == ERROR_ACCESS_DENIED && FolderExists(path);
+        result.status = IsNotFound(error) || folder ? ReadResult::Status::Missing
+                                                    : ReadResult::Status::CannotOpen;
         return result;
     }
     Handle file(opened);
     BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileInformationByHandle(file.get(), &information)) {
-        result.stamp = StampOf(information.ftLastWriteTime, information.nFileSizeHigh,
-                               information.nFileSizeLow);
-        result.bytes.reserve(static_cast<std::size_t>(result.stamp.size));
+    if (!GetFileInformationByHandle(file.get(), &information)) {
+        result.status = ReadResult::Status::CannotOpen;
+        return result;
     }
-    char buffer[64 * 1024];
-    for (;;) {
+    result.stamp =
+        StampOf(information.ftLastWriteTime, information.nFileSizeHigh, information.nFileSizeLow);
+    // No other program may write while the file is open: its size stays what it was.
+    result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - done, 1u << 24));
         DWORD read = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) {
+        if (!::ReadFile(file.get(), result.bytes.data() + done, chunk, &read, nullptr)) {
             result.status = ReadResult::Status::CannotOpen;
             result.bytes.clear();
             return result;
@@ -283,8 +290,9 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         if (read == 0) {
             break;
         }
-        result.bytes.append(buffer, read);
+        done += read;
     }
+    result.bytes.resize(done);
     result.status = ReadResult::Status::Ok;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "platform/win32/win32_api.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace stashkit::testing {
 
@@ -55,5 +56,20 @@ private:
 
     std::wstring path_;
 };
+
+// Writes `bytes` to a new or emptied file with plain Win32 calls, so that the adapter under
+// test does not check itself. False when the file could not be written whole.
+inline bool WriteWithWin32(const std::string& path, std::string_view bytes) {
+    HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
 
 } // namespace stashkit::testing

@@ -7,6 +7,7 @@
 #include "tests/win32/temp_folder.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace stashkit::testing {
@@ -18,14 +19,8 @@ struct Win32World {
 
     FileSystem& fs() { return files; }
     std::string root() const { return folder.sjis(); }
-    // Written with plain Win32 calls, so that the adapter is not checked by itself.
     void Write(const std::string& path, const std::string& bytes, int) {
-        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        ASSERT_TRUE(WriteWithWin32(path, bytes)) << path;
     }
     void SetReadOnly(const std::string& path) {
         ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -84,6 +79,54 @@ TEST(Win32NameKey, AgreesWithTheSystemsOrdinalComparisonOverCodePage932) {
     // The pairs the logic tests fold alike.
     EXPECT_EQ(files.NameKey("\x87\x54"), files.NameKey("\xFA\x4A"));
     EXPECT_EQ(files.NameKey("\x84\x40"), files.NameKey("\x84\x70"));
+}
+
+// The store's lock is the system's: another holder keeps it (a second Stashkit is a second
+// process; a thread of this one stands in for it, as a mutex belongs to a thread), and one
+// that ends without letting go frees it at once.
+// A thread that takes a folder's lock and keeps it until told.
+struct LockHolder {
+    HANDLE taken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool letGo = true; // false: the thread ends still holding the lock
+    std::string folder;
+};
+
+DWORD WINAPI HoldFolderLock(void* argument) {
+    auto* holder = static_cast<LockHolder*>(argument);
+    Win32FileSystem files;
+    std::unique_ptr<FolderLock> lock = files.LockFolder(holder->folder);
+    SetEvent(holder->taken);
+    WaitForSingleObject(holder->release, INFINITE);
+    if (!holder->letGo) {
+        // Ends with the mutex still owned: the system abandons it.
+        static_cast<void>(lock.release());
+    }
+    return 0;
+}
+
+TEST(Win32FolderLock, AnotherHolderKeepsItAndOneThatDiesLetsGoAtOnce) {
+    TempFolder folder;
+    Win32FileSystem files;
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "lets go" : "dies holding it");
+        LockHolder holder;
+        holder.letGo = letGo;
+        holder.folder = folder.sjis() + "\\backup";
+        HANDLE thread = CreateThread(nullptr, 0, HoldFolderLock, &holder, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        ASSERT_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+        EXPECT_EQ(files.LockFolder(holder.folder), nullptr) << "taken from its holder";
+        // The same folder by another spelling is the same lock.
+        EXPECT_EQ(files.LockFolder(folder.sjis() + "\\BACKUP\\"), nullptr);
+        EXPECT_NE(files.LockFolder(folder.sjis() + "\\other"), nullptr);
+        SetEvent(holder.release);
+        WaitForSingleObject(thread, 10000);
+        EXPECT_NE(files.LockFolder(holder.folder), nullptr);
+        CloseHandle(thread);
+        CloseHandle(holder.taken);
+        CloseHandle(holder.release);
+    }
 }
 
 } // namespace

@@ -17,13 +17,7 @@ protected:
 
     // Written and inspected with plain Win32 calls so the adapter is not checked by itself.
     static void Write(const std::string& path, std::string_view bytes) {
-        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-        ASSERT_EQ(written, bytes.size());
+        ASSERT_TRUE(testing::WriteWithWin32(path, bytes)) << path;
     }
 
     static void SetLocalWriteTime(const std::string& path, const SYSTEMTIME& local_time) {
