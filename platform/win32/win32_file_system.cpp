@@ -268,13 +268,17 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         return result;
     }
     Handle file(opened);
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file.get(), &information)) {
+    // Size and time by two narrow questions: under Wine the one that answers both also works
+    // out the file's name, which costs more than reading a thread list.
+    LARGE_INTEGER size{};
+    FILETIME lastWrite{};
+    if (!GetFileSizeEx(file.get(), &size) ||
+        !GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) {
         result.status = ReadResult::Status::CannotOpen;
         return result;
     }
-    result.stamp =
-        StampOf(information.ftLastWriteTime, information.nFileSizeHigh, information.nFileSizeLow);
+    result.stamp = StampOf(lastWrite, static_cast<DWORD>(size.QuadPart >> 32),
+                           static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
     // No other program may write while the file is open: its size stays what it was.
     result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
     std::size_t done = 0;
