@@ -47,7 +47,7 @@ const char* const kNoReferenceFileMessage =
     "３．Quillby を終了させてから、\r\n"
     "４．本プログラム を起動しなおして下さい。";
 
-HostEndFace FaceOf(HostEnd end) {
+HostEndMark MarkOf(HostEnd end) {
     switch (end) {
     case HostEnd::Normal:
         return {"ok", "○", MarkColor::Lime};

@@ -14,12 +14,12 @@ namespace stashkit {
 enum class HostEnd { Undecided, Normal, Abnormal, StartedByHost };
 
 // What a judgement shows: the HostEndStatus text and the status mark with its colour.
-struct HostEndFace {
+struct HostEndMark {
     const char* status;
     const char* mark;
     MarkColor color;
 };
-HostEndFace FaceOf(HostEnd end);
+HostEndMark MarkOf(HostEnd end);
 
 inline constexpr const char* kReferenceFileName = "ngword.bak";
 // The StartCounter that lets the start-up timer act on its first tick.

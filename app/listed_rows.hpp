@@ -20,7 +20,7 @@ public:
     std::size_t size() const { return rows_.size(); }
 
     // The rows for a change, with the list's selection in them.
-    BoardRows& Change() {
+    BoardRows& ForChange() {
         if (!changed_) {
             view_.ReadSelection(rows_);
             changed_ = true;

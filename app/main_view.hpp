@@ -2,6 +2,7 @@
 // What the main window's logic needs of the window itself. The Win32 window implements it;
 // tests use a recording fake.
 
+#include "app/command.hpp"
 #include "boards/board_row.hpp"
 #include "settings/settings.hpp"
 
@@ -24,10 +25,10 @@ public:
     virtual void SetPosition(WindowPos position) = 0;
     virtual WindowPos Position() = 0;
 
-    virtual void SetMenuChecked(int itemId, bool checked) = 0;
-    // Puts the radio mark on `checkedId` and takes it off the other items of first..last.
-    virtual void SetMenuRadio(int firstId, int lastId, int checkedId) = 0;
-    virtual void SetMenuEnabled(int itemId, bool enabled) = 0;
+    virtual void SetMenuChecked(Command item, bool checked) = 0;
+    // Puts the radio mark on `checked` and takes it off the other items of first..last.
+    virtual void SetMenuRadio(Command first, Command last, Command checked) = 0;
+    virtual void SetMenuEnabled(Command item, bool enabled) = 0;
 
     virtual void SetStatusMark(const std::string& text, MarkColor color) = 0;
     virtual void SetButtonBold(MainButton button, bool bold) = 0;
@@ -42,6 +43,9 @@ public:
     virtual void ShowRows(const BoardRows& rows) = 0;
     // Scrolls the list back to its first row; otherwise every showing keeps the scroll place.
     virtual void ScrollToFirstRow() = 0;
+    // What the list time column shows for the epoch from now on: the all-board view's
+    // emoticon, or nothing for the date itself.
+    virtual void ShowEpochAs(const std::string& emoticon) = 0;
     // Paints the list now rather than when the window is next idle.
     virtual void PaintRowsNow() = 0;
     // Marks each row Selected when it is selected in the list, before rows move or go.

@@ -2,7 +2,7 @@
 
 #include "app/version.hpp"
 #include "platform/app_error.hpp"
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 
 #include <array>
 #include <ctime>
@@ -13,26 +13,26 @@ namespace stashkit {
 namespace {
 
 constexpr std::array<AgeView, 7> kAgeViews{{
-    {IDM_V_HALF, "30m", 1024, 30},
-    {IDM_V_1H, "1h", 2048, 60},
-    {IDM_V_3H, "3h", 6144, 3 * 60},
-    {IDM_V_6H, "6h", 12288, 6 * 60},
-    {IDM_V_24H, "1d", 65536, 24 * 60},
-    {IDM_V_72H, "3d", 196608, 72 * 60},
-    {IDM_V_ALL, "all", 0, 0},
+    {Command::ViewHalfHour, "30m", 30},
+    {Command::View1Hour, "1h", 60},
+    {Command::View3Hours, "3h", 3 * 60},
+    {Command::View6Hours, "6h", 6 * 60},
+    {Command::View24Hours, "1d", 24 * 60},
+    {Command::View72Hours, "3d", 72 * 60},
+    {Command::ViewAll, "all", 0},
 }};
 
 struct ReportItem {
-    int itemId;
+    Command item;
     ReportLevel level;
 };
 
 constexpr std::array<ReportItem, 5> kReportItems{{
-    {IDM_T_REPORT_ALWAYS, ReportLevel::ReportAlways},
-    {IDM_T_REPORT_AUTOBUONLY, ReportLevel::ReportAutoBuOnly},
-    {IDM_T_REPORT_QUILONLY, ReportLevel::ReportQuilOnly},
-    {IDM_T_REPORT_RSTONLY, ReportLevel::ReportRstOnly},
-    {IDM_T_REPORT_NONE, ReportLevel::ReportNone},
+    {Command::ReportAlways, ReportLevel::ReportAlways},
+    {Command::ReportAutoBuOnly, ReportLevel::ReportAutoBuOnly},
+    {Command::ReportQuilOnly, ReportLevel::ReportQuilOnly},
+    {Command::ReportRstOnly, ReportLevel::ReportRstOnly},
+    {Command::ReportNone, ReportLevel::ReportNone},
 }};
 
 constexpr int kVirtualKeyA = 0x41;
@@ -52,7 +52,7 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
 MainWindow::MainWindow(const MainWindowPorts& ports)
     : view_(ports.view), boxes_(ports.boxes, modal_), process_(ports.process), files_(ports.files),
       shell_(ports.shell), folderDialog_(ports.folderDialog, modal_), clock_(ports.clock),
-      dateFormats_(ports.dateFormats),
+      dateFormats_(ports.dateFormats), store_(ports.store),
       settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
       rows_(ports.view), ageView_(&kAgeViews.back()) {}
 
@@ -84,13 +84,13 @@ void MainWindow::LoadSettings() {
     keepSettingsFileAtClose_ = false;
 
     if (settings_.AutoBackup) {
-        view_.SetMenuChecked(IDM_T_AUTOBU, true);
+        view_.SetMenuChecked(Command::AutoBackup, true);
     }
     if (settings_.ConfirmExit) {
-        view_.SetMenuChecked(IDM_T_CONFIRM, true);
+        view_.SetMenuChecked(Command::ConfirmExit, true);
     }
     if (settings_.LaunchHost) {
-        view_.SetMenuChecked(IDM_T_QUILEXEC, true);
+        view_.SetMenuChecked(Command::LaunchHost, true);
     }
     const AgeView* chosen = &kAgeViews.back(); // any other text selects "全て(&A)"
     for (const AgeView& age : kAgeViews) {
@@ -106,7 +106,7 @@ void MainWindow::FormShow() {
     Guarded([this] {
         RecoverStoreAtStart();
         LoadBoardCatalogue();
-        DropBoardsWithoutThreadList(); // counts the rows that are left
+        DropAndCountBoards();
         view_.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
         random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
@@ -125,74 +125,90 @@ bool MainWindow::FormClose() {
     return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
 }
 
-void MainWindow::OnCommand(int commandId) {
+void MainWindow::OnCommand(Command command) {
     if (modal_.Open()) {
         return;
     }
-    Guarded([this, commandId] {
-        switch (commandId) {
-        case IDM_F_GETBD:
-            Reload();
-            return;
-        case IDM_H_VIEWALLBOARD:
-            ViewAllBoards();
-            return;
-        case IDM_F_SORTFORRESTORE:
-            // It may still arrive while its item is disabled (a key, a posted message).
-            if (sortForRestoreEnabled_) {
-                SortForRestore();
+    Guarded([this, command] { HandlerOf(command)(*this, command); });
+}
+
+// A table, one line a command: longer than a function should be, shorter than its switch.
+MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
+    using W = MainWindow;
+    struct Entry {
+        Command command;
+        CommandHandler handler;
+    };
+    constexpr auto toggle = [](W& w, Command c) { w.ToggleSwitch(c); };
+    constexpr auto age = [](W& w, Command c) { w.SelectAgeView(c); };
+    constexpr auto report = [](W& w, Command c) { w.SelectReport(c); };
+    constexpr auto source = [](W& w, Command c) { w.SelectRestoreSource(c); };
+    static constexpr std::array<Entry, kCommandCount> kHandlers{{
+        {Command::Reload, [](W& w, Command) { w.Reload(); }},
+        {Command::SortForRestore,
+         [](W& w, Command) {
+             // It may still arrive while its item is disabled (a key, a posted message).
+             if (w.sortForRestoreEnabled_) {
+                 w.SortForRestore();
+             }
+         }},
+        {Command::Exit, [](W& w, Command) { w.view_.Close(); }},
+        {Command::TickSelected, [](W& w, Command) { w.TickSelectedRows(true); }},
+        {Command::UntickSelected, [](W& w, Command) { w.TickSelectedRows(false); }},
+        {Command::Backup, [](W& w, Command) { w.BackupCommand(); }},
+        {Command::Restore, [](W& w, Command) { w.RestoreCommand(); }},
+        {Command::ViewHalfHour, age},
+        {Command::View1Hour, age},
+        {Command::View3Hours, age},
+        {Command::View6Hours, age},
+        {Command::View24Hours, age},
+        {Command::View72Hours, age},
+        {Command::ViewAll, age},
+        {Command::AutoBackup, toggle},
+        {Command::LaunchHost, toggle},
+        {Command::ConfirmExit, toggle},
+        {Command::ReportAlways, report},
+        {Command::ReportAutoBuOnly, report},
+        {Command::ReportQuilOnly, report},
+        {Command::ReportRstOnly, report},
+        {Command::ReportNone, report},
+        {Command::RestoreFrom001, source},
+        {Command::RestoreFrom002, source},
+        {Command::RestoreFrom003, source},
+        {Command::FolderSettings,
+         [](W& w, Command) {
+             w.folderDialog_.ShowFolderDialog(w.settings_, /*firstStart=*/false);
+         }},
+        {Command::ViewAllBoards, [](W& w, Command) { w.ViewAllBoards(); }},
+        // A failure is reported; Stashkit stays open either way.
+        {Command::StartHost, [](W& w, Command) { w.StartHost(); }},
+        {Command::About, [](W& w, Command) { w.ShowAboutBox(); }},
+    }};
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+                if (static_cast<std::size_t>(kHandlers[i].command) != i) {
+                    return false;
+                }
             }
-            return;
-        case IDM_E_BACKUP:
-            BackupCommand();
-            return;
-        case IDM_E_RESTORE:
-            RestoreCommand();
-            return;
-        case IDM_E_CHECK:
-        case IDM_E_UNCHECK:
-            TickSelectedRows(commandId == IDM_E_CHECK);
-            return;
-        case IDM_F_EXIT:
-            view_.Close();
-            return;
-        case IDM_T_AUTOBU:
-        case IDM_T_QUILEXEC:
-        case IDM_T_CONFIRM:
-            ToggleSwitch(commandId);
-            return;
-        case IDM_T_RESTSRC_001:
-        case IDM_T_RESTSRC_002:
-        case IDM_T_RESTSRC_003:
-            restoreSource_ = commandId - IDM_T_RESTSRC_001 + 1;
-            view_.SetMenuRadio(IDM_T_RESTSRC_001, IDM_T_RESTSRC_003, commandId);
-            RefreshBackupColumn();
-            return;
-        case IDM_T_SETDIR:
-            folderDialog_.ShowFolderDialog(settings_, /*firstStart=*/false);
-            return;
-        case IDM_H_QUIL:
-            StartHost(); // a failure is reported; Stashkit stays open either way
-            return;
-        case IDM_H_ABOUT:
-            ShowAboutBox();
-            return;
-        default:
-            break;
+            return true;
+        }(),
+        "one entry a command, in the order of the commands");
+    return kHandlers[static_cast<std::size_t>(command)].handler;
+}
+
+void MainWindow::SelectRestoreSource(Command item) {
+    restoreSource_ = static_cast<int>(item) - static_cast<int>(Command::RestoreFrom001) + 1;
+    view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, item);
+    RefreshBackupColumn();
+}
+
+void MainWindow::SelectReport(Command item) {
+    for (const ReportItem& report : kReportItems) {
+        if (report.item == item) {
+            settings_.Report = report.level; // the mark follows when the submenu opens
         }
-        for (const ReportItem& item : kReportItems) {
-            if (item.itemId == commandId) {
-                settings_.Report = item.level; // the mark follows when the submenu opens
-                return;
-            }
-        }
-        for (const AgeView& age : kAgeViews) {
-            if (age.itemId == commandId) {
-                SelectAgeView(age);
-                return;
-            }
-        }
-    });
+    }
 }
 
 void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
@@ -211,30 +227,38 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     Guarded([this, popup] {
         if (popup == MainPopup::Settings) {
             const bool launchEnabled = settings_.AutoBackup;
-            view_.SetMenuEnabled(IDM_T_QUILEXEC, launchEnabled);
-            view_.SetMenuEnabled(IDM_T_CONFIRM, launchEnabled && settings_.LaunchHost);
+            view_.SetMenuEnabled(Command::LaunchHost, launchEnabled);
+            view_.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {
-                    view_.SetMenuRadio(IDM_T_REPORT_ALWAYS, IDM_T_REPORT_NONE, item.itemId);
+                    view_.SetMenuRadio(Command::ReportAlways, Command::ReportNone, item.item);
                 }
             }
         }
     });
 }
 
+void MainWindow::SelectAgeView(Command item) {
+    for (const AgeView& age : kAgeViews) {
+        if (age.item == item) {
+            SelectAgeView(age);
+        }
+    }
+}
+
 void MainWindow::SelectAgeView(const AgeView& age) {
-    view_.SetMenuRadio(IDM_V_HALF, IDM_V_ALL, age.itemId);
+    view_.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
     ageView_ = &age;
     settings_.AgeFilter = age.filter;
 }
 
-void MainWindow::ToggleSwitch(int itemId) {
-    bool& value = itemId == IDM_T_AUTOBU     ? settings_.AutoBackup
-                  : itemId == IDM_T_QUILEXEC ? settings_.LaunchHost
-                                             : settings_.ConfirmExit;
+void MainWindow::ToggleSwitch(Command item) {
+    bool& value = item == Command::AutoBackup   ? settings_.AutoBackup
+                  : item == Command::LaunchHost ? settings_.LaunchHost
+                                                : settings_.ConfirmExit;
     value = !value;
-    view_.SetMenuChecked(itemId, value);
+    view_.SetMenuChecked(item, value);
 }
 
 void MainWindow::ShowAboutBox() {

@@ -3,10 +3,12 @@
 // window system. Every public handler is an event boundary: an unexpected failure ends the
 // handler, is shown in the default error box, and the window stays usable.
 
+#include "app/command.hpp"
 #include "app/host_end.hpp"
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
 #include "app/modal_state.hpp"
+#include "backup/backup_store.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
 #include "platform/date_formats.hpp"
@@ -26,10 +28,9 @@ namespace stashkit {
 
 // One item of the View menu: the age filter it chooses.
 struct AgeView {
-    int itemId;
+    Command item;
     const char* filter; // the AgeFilter setting's text
-    int span;           // in packed-time units; 0 means no filter
-    int minutes;        // what the filter keeps, as the item's caption says
+    int minutes;        // what the filter keeps, as the item's caption says; 0: all
 };
 
 struct MainWindowPorts {
@@ -41,6 +42,7 @@ struct MainWindowPorts {
     FolderDialogLauncher& folderDialog;
     Clock& clock;
     DateFormats& dateFormats;
+    const BackupStore& store;
 };
 
 // The keyboard and mouse state of a key event.
@@ -69,7 +71,7 @@ public:
 
     // False when the window must stay open.
     bool FormClose();
-    void OnCommand(int commandId);
+    void OnCommand(Command command);
     void StartupTimer();
     // A double click on the window's free area.
     void FormDblClick();
@@ -77,21 +79,28 @@ public:
     void OnRowChecked(std::size_t row, bool checked);
     void ListKeyUp(int virtualKey, ShiftState shift);
 
+    // For the tests, which read what the window keeps but shows only in part.
     const Settings& CurrentSettings() const { return settings_; }
     // The HostEndStatus text of the judgement, as the status mark's table names it.
-    std::string HostEndStatus() const { return FaceOf(hostEnd_).status; }
-    int AgeSpan() const { return ageView_->span; }
+    std::string HostEndStatus() const { return MarkOf(hostEnd_).status; }
     int RestoreSource() const { return restoreSource_; }
     const BoardRows& Rows() const { return rows_.Read(); }
 
 private:
     template <class Handler> bool Guarded(Handler&& handler);
 
+    // What each command does, in the order of the commands; a radio group shares one handler.
+    using CommandHandler = void (*)(MainWindow& window, Command command);
+    static CommandHandler HandlerOf(Command command);
+    void SelectRestoreSource(Command item);
+    void SelectReport(Command item);
+
     void LoadSettings();
     void DetectHostEnd();
     void EmphasizeButtons();
     void SelectAgeView(const AgeView& age);
-    void ToggleSwitch(int itemId);
+    void SelectAgeView(Command item);
+    void ToggleSwitch(Command item);
     void ShowAboutBox();
 
     // Backup and restore (main_window_backup.cpp). The runs show their own failures and
@@ -105,6 +114,7 @@ private:
     std::set<std::string> SharedNamesOfCatalogue();
 
     // Quillby (main_window_host.cpp). StartHost reports a failure itself.
+    void ActOnHostEnd(); // the start-up action, once its delay has run
     void AutoBackupAndLaunch();
     bool StartHost();
     // Closes the window now, or once the box that is open has been answered.
@@ -116,7 +126,7 @@ private:
     void EnableSortForRestore(bool enabled);
     void LoadBoardCatalogue();
     void ReadBoardFiles();
-    void DropBoardsWithoutThreadList();
+    void DropAndCountBoards(); // the rows without a thread list go; the rest are counted
     void UpdateBoardCount();
     void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
     void ResetButtonEmphasis();
@@ -136,6 +146,7 @@ private:
     ModalFolderDialog folderDialog_;
     Clock& clock_;
     DateFormats& dateFormats_;
+    const BackupStore& store_;
     SettingsFile settingsFile_;
 
     ListedRows rows_;

@@ -4,7 +4,6 @@
 
 #include "app/button_run.hpp"
 #include "app/version.hpp"
-#include "backup/backup_store.hpp"
 #include "backup/error_log.hpp"
 #include "backup/backup_column.hpp"
 #include "backup/backup_run.hpp"
@@ -13,9 +12,27 @@
 #include "backup/run_messages.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
-#include "platform/sjis_path.hpp"
 
 namespace stashkit {
+
+namespace {
+
+std::string WhyNotRestored(const RestoreRunResult& result, const std::string& source) {
+    switch (result.outcome) {
+    case RestoreRunResult::Outcome::Busy:
+        return kStoreBusy;
+    case RestoreRunResult::Outcome::Refused:
+        return RefusalMessage(result.step);
+    case RestoreRunResult::Outcome::MissingSource:
+        return MissingSourceMessage(source);
+    case RestoreRunResult::Outcome::NothingTicked:
+    case RestoreRunResult::Outcome::Restored:
+        break;
+    }
+    return kNoTickedRow;
+}
+
+} // namespace
 
 std::set<std::string> MainWindow::SharedNamesOfCatalogue() {
     // The list may show fewer boards than the catalogue holds (the age filter), and a board it
@@ -42,12 +59,11 @@ void MainWindow::RestoreCommand() {
 }
 
 void MainWindow::RecoverStoreAtStart() {
-    const std::string store = BackupStorePath(process_.ExePath());
-    if (!files_.FolderExists(store)) {
+    if (!files_.FolderExists(store_.Folder())) {
         return;
     }
     // Another Stashkit at work on the store settles it itself.
-    const StoreHold hold = HoldStore(files_, store);
+    const StoreHold hold = HoldStore(files_, store_);
     if (!hold.Busy() && hold.recovery.Failed()) {
         ShowPlainMessage(boxes_, RefusalMessage(hold.recovery));
     }
@@ -61,8 +77,7 @@ bool MainWindow::RunBackup() {
         ShowRowsNow();
         return true;
     }
-    const std::string store = BackupStorePath(process_.ExePath());
-    const BackupRunResult result = BackUpThreadLists(files_, rows_, settings_.HostLogDir, store);
+    const BackupRunResult result = BackUpThreadLists(files_, rows_, settings_.HostLogDir, store_);
     if (result.outcome == BackupRunResult::Outcome::Busy) {
         ShowPlainMessage(run, kStoreBusy);
         return false;
@@ -74,54 +89,48 @@ bool MainWindow::RunBackup() {
     if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
         // The run knows what it wrote; under Wine each file looked up again costs a scan of
         // its folder.
-        FillBackupColumn(rows_.Change(), files_, dateFormats_, result.newestTimes);
+        FillBackupColumn(rows_.ForChange(), files_, result.newestTimes);
         view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
     } else {
         RefreshBackupColumn();
     }
     ShowRowsNow();
-    const bool leftAsWas = result.outcome == BackupRunResult::Outcome::LeftAsWas;
-    if (result.errors == 0 && !leftAsWas) {
+    const bool noNewGeneration = result.outcome == BackupRunResult::Outcome::NoNewGeneration;
+    if (result.errors == 0 && !noNewGeneration) {
         return true;
     }
-    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
-                                                   result.damaged, result.shared, leftAsWas}));
+    ShowPlainMessage(run,
+                     BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
+                                              result.damaged, result.shared, noNewGeneration}));
     return false;
 }
 
 bool MainWindow::RunRestore() {
     ButtonRun run(view_, boxes_, MainButton::Restore, modal_);
-    // A generation is read only from a whole store that no other run is changing.
-    StoreHold hold = HoldStore(files_, BackupStorePath(process_.ExePath()));
-    if (hold.Busy()) {
-        ShowPlainMessage(run, kStoreBusy);
-        return false;
-    }
-    if (hold.recovery.Failed()) {
-        ShowPlainMessage(run, RefusalMessage(hold.recovery));
-        return false;
-    }
-    const std::string source = GenerationPath(process_.ExePath(), restoreSource_);
-    if (!files_.FolderExists(source)) {
-        ShowPlainMessage(run, MissingSourceMessage(source));
-        return false;
-    }
-    const int total = CountTickedRows(rows_);
-    if (total == 0) {
-        ShowPlainMessage(run, kNoTickedRow);
-        return false;
-    }
+    const std::string& source = store_.Generation(restoreSource_);
     ErrorLog log(GetVersionText(), DisplayText(dateFormats_, clock_.Now()), source,
                  settings_.HostLogDir);
-    const int errors = RestoreTickedRows(rows_, RestorePorts{files_, run, dateFormats_}, source,
-                                         settings_.HostLogDir, SharedNamesOfCatalogue(), log);
-    hold.lock.reset(); // the report may stay open; another Stashkit need not wait for it
-    if (errors == 0) {
+    RestoreRunResult result = RestoreThreadLists(
+        files_, dateFormats_, rows_, store_, restoreSource_, settings_.HostLogDir,
+        [this] { return SharedNamesOfCatalogue(); }, log);
+    if (result.outcome != RestoreRunResult::Outcome::Restored) {
+        ShowPlainMessage(run, WhyNotRestored(result, source));
+        return false;
+    }
+    for (const InfoFileFailure& failure : result.infoFailures) {
+        if (failure.plain) {
+            ShowPlainMessage(run, failure.text);
+        } else {
+            ShowErrorReport(run, failure.text);
+        }
+    }
+    result.lock.reset();
+    if (result.errors == 0) {
         return true; // an earlier run's log stays as it was
     }
-    ShowPlainMessage(run, RestoreReport(errors, total));
-    const std::string logPath = JoinPath(ExtractFilePath(process_.ExePath()), kErrorLogName);
-    if (files_.ReplaceFile(logPath, log.Finish(errors, total)) != 0) {
+    ShowPlainMessage(run, RestoreReport(result.errors, result.total));
+    const std::string& logPath = store_.ErrorLogPath();
+    if (files_.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);
     }
     return false;

@@ -4,10 +4,9 @@
 #include "app/main_window.hpp"
 
 #include "backup/backup_column.hpp"
-#include "backup/backup_store.hpp"
 #include "boards/board_catalogue.hpp"
 #include "boards/board_list.hpp"
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 
 #include <array>
 #include <random>
@@ -17,7 +16,7 @@ namespace stashkit {
 namespace {
 
 // One is drawn for the all-board view to stand where a board has no thread list.
-constexpr std::array<const char*, 10> kFaceTexts{
+constexpr std::array<const char*, 10> kEpochEmoticons{
     "\x81\x69\x20\x20\x81\x4C\x81\xCD\x81\x4D\x81\x6A",
     "\x28\x20\xDF\x84\x44\xDF\x29",
     "\x28\x23\xDF\x84\x44\xDF\x29",
@@ -38,7 +37,7 @@ void MainWindow::ShowRowsNow() {
 }
 
 void MainWindow::EnableSortForRestore(bool enabled) {
-    view_.SetMenuEnabled(IDM_F_SORTFORRESTORE, enabled);
+    view_.SetMenuEnabled(Command::SortForRestore, enabled);
     sortForRestoreEnabled_ = enabled;
 }
 
@@ -54,13 +53,13 @@ void MainWindow::LoadBoardCatalogue() {
 }
 
 void MainWindow::ReadBoardFiles() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     rows.clear();
     ReadAllBoardFiles(files_, settings_.HostExePath, rows);
 }
 
-void MainWindow::DropBoardsWithoutThreadList() {
-    stashkit::DropBoardsWithoutThreadList(rows_.Change(), files_, settings_.HostLogDir);
+void MainWindow::DropAndCountBoards() {
+    DropBoardsWithoutThreadList(rows_.ForChange(), files_, settings_.HostLogDir);
     CountAfterDrop();
 }
 
@@ -79,8 +78,7 @@ void MainWindow::ResetButtonEmphasis() {
 }
 
 void MainWindow::RefreshBackupColumn() {
-    FillBackupColumn(rows_.Change(), files_, dateFormats_,
-                     GenerationPath(process_.ExePath(), restoreSource_));
+    FillBackupColumn(rows_.ForChange(), files_, store_.Generation(restoreSource_));
     view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
 }
 
@@ -88,19 +86,19 @@ void MainWindow::Reload() {
     ResetButtonEmphasis();
     LoadBoardCatalogue();
     // Dropping and reading the times share one look at each thread list.
-    DropAndReadThreadListTimes(rows_.Change(), files_, settings_.HostLogDir);
+    DropAndReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
     CountAfterDrop();
-    ShowTimesAsText(rows_.Change(), dateFormats_);
+    view_.ShowEpochAs(std::string());
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
 void MainWindow::SortForRestore() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     ApplyAgeFilter(rows, ageView_->minutes, clock_.Now());
     SortNewestFirst(rows);
-    ShowTimesAsText(rows, dateFormats_);
+    view_.ShowEpochAs(std::string());
     RefreshBackupColumn();
     UpdateBoardCount();
     UncheckAllRows(rows);
@@ -110,15 +108,14 @@ void MainWindow::SortForRestore() {
 }
 
 void MainWindow::ViewAllBoards() {
-    std::uniform_int_distribution<std::size_t> pick(0, kFaceTexts.size() - 1);
-    const std::string face = kFaceTexts[pick(random_)];
+    std::uniform_int_distribution<std::size_t> pick(0, kEpochEmoticons.size() - 1);
+    const char* const emoticon = kEpochEmoticons[pick(random_)];
     ReadBoardFiles();
     UpdateBoardCount();
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     DateMissingThreadListsAtEpoch(rows);
-    ShowTimesAsText(rows, dateFormats_);
-    ShowFaceForEpoch(rows, face);
+    view_.ShowEpochAs(emoticon);
     // The view lists boards without a thread list; the sort for restore waits for a reload
     // to drop them again.
     EnableSortForRestore(false);
@@ -126,7 +123,7 @@ void MainWindow::ViewAllBoards() {
 }
 
 void MainWindow::TickSelectedRows(bool checked) {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     if (checked) {
         CheckSelectedRows(rows);
     } else {

@@ -43,8 +43,8 @@ void MainWindow::DetectHostEnd() {
     }
     // Every path ends here.
     hostEnd_ = end;
-    const HostEndFace face = FaceOf(end);
-    view_.SetStatusMark(face.mark, face.color);
+    const HostEndMark shown = MarkOf(end);
+    view_.SetStatusMark(shown.mark, shown.color);
     if (end == HostEnd::StartedByHost) {
         startCounter_ = kStartedByHostCounter;
     }
@@ -80,30 +80,34 @@ void MainWindow::StartupTimer() {
         // Off before anything else, so that the action cannot start again while its own
         // message boxes are open.
         view_.SetTimerEnabled(false);
-        switch (hostEnd_) {
-        case HostEnd::Normal:
-            RefreshThreadListTimes();
-            if (settings_.AutoBackup) {
-                AutoBackupAndLaunch();
-            }
-            break;
-        case HostEnd::Abnormal:
-            SortForRestore();
-            break;
-        case HostEnd::StartedByHost:
-            if (RunBackup()) {
-                if (settings_.Report >= ReportLevel::ReportQuilOnly) {
-                    ShowPlainMessage(boxes_, kBackupDone);
-                }
-                CloseWhenFree();
-            } else {
-                RefreshThreadListTimes();
-            }
-            break;
-        case HostEnd::Undecided:
-            break;
-        }
+        ActOnHostEnd();
     });
+}
+
+void MainWindow::ActOnHostEnd() {
+    switch (hostEnd_) {
+    case HostEnd::Normal:
+        RefreshThreadListTimes();
+        if (settings_.AutoBackup) {
+            AutoBackupAndLaunch();
+        }
+        break;
+    case HostEnd::Abnormal:
+        SortForRestore();
+        break;
+    case HostEnd::StartedByHost:
+        if (RunBackup()) {
+            if (settings_.Report >= ReportLevel::ReportQuilOnly) {
+                ShowPlainMessage(boxes_, kBackupDone);
+            }
+            CloseWhenFree();
+        } else {
+            RefreshThreadListTimes();
+        }
+        break;
+    case HostEnd::Undecided:
+        break;
+    }
 }
 
 void MainWindow::AutoBackupAndLaunch() {
@@ -149,9 +153,9 @@ void MainWindow::FormDblClick() {
 }
 
 void MainWindow::RefreshThreadListTimes() {
-    BoardRows& rows = rows_.Change();
+    BoardRows& rows = rows_.ForChange();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-    ShowTimesAsText(rows, dateFormats_);
+    view_.ShowEpochAs(std::string());
 }
 
 } // namespace stashkit

@@ -3,7 +3,6 @@
 // restores come from, so the user can judge what a restore would bring back.
 
 #include "boards/board_row.hpp"
-#include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
 
 #include <map>
@@ -11,14 +10,12 @@
 
 namespace stashkit {
 
-// Sets each row's BackupTime to the display text of its backup file's time in
-// `generationPath`, or "NotFound".
-void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
-                      const std::string& generationPath);
+// Sets each row's BackupTime to the time of its backup file in `generationPath`.
+void FillBackupColumn(BoardRows& rows, FileSystem& files, const std::string& generationPath);
 
 // The same from the times a backup run just wrote, by the file system's key of each file name:
 // no file is looked at again.
-void FillBackupColumn(BoardRows& rows, FileSystem& files, DateFormats& formats,
+void FillBackupColumn(BoardRows& rows, FileSystem& files,
                       const std::map<std::string, PackedTime>& times);
 
 // "バックアップ (00<generation>)"

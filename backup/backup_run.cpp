@@ -3,7 +3,6 @@
 #include "backup/backup_store.hpp"
 #include "backup/store_hold.hpp"
 #include "backup/thread_list_copies.hpp"
-#include "platform/sjis_path.hpp"
 
 #include <utility>
 
@@ -11,7 +10,7 @@ namespace stashkit {
 
 namespace {
 
-BackupRunResult Refused(StoreStep step) {
+BackupRunResult Refused(StoreStepResult step) {
     BackupRunResult result;
     result.outcome = BackupRunResult::Outcome::Refused;
     result.step = std::move(step);
@@ -21,8 +20,8 @@ BackupRunResult Refused(StoreStep step) {
 } // namespace
 
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
-                                  const std::string& hostLogDir, const std::string& storePath) {
-    const StoreHold hold = HoldStore(files, storePath);
+                                  const std::string& hostLogDir, const BackupStore& store) {
+    const StoreHold hold = HoldStore(files, store);
     if (hold.Busy()) {
         BackupRunResult busy;
         busy.outcome = BackupRunResult::Outcome::Busy;
@@ -32,29 +31,29 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
     if (hold.recovery.Failed()) {
         return Refused(hold.recovery);
     }
-    if (!files.FolderExists(storePath) && files.CreateFolder(storePath) != 0) {
-        return Refused({StoreStep::Outcome::CannotPrepare, storePath});
+    if (!files.FolderExists(store.Folder()) && files.CreateFolder(store.Folder()) != 0) {
+        return Refused({StoreStepResult::Outcome::CannotPrepare, store.Folder()});
     }
-    if (StoreStep oldest = CheckOldestRemovable(files, storePath); oldest.Failed()) {
+    if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
         return Refused(std::move(oldest));
     }
-    if (StoreStep staging = PrepareStaging(files, storePath); staging.Failed()) {
+    if (StoreStepResult staging = PrepareStaging(files, store); staging.Failed()) {
         return Refused(std::move(staging));
     }
-    StagedCopies copies = CopyThreadLists(rows, files, hostLogDir, GenerationFolder(storePath, 1),
-                                          JoinPath(storePath, kStagingName));
+    StagedCopies copies =
+        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), store.Staging());
     BackupRunResult result;
     result.errors = copies.errors;
     result.damaged = copies.damaged;
     result.shared = copies.shared;
     if (copies.previousLost || copies.stored == 0) {
-        DiscardStaging(files, storePath);
-        result.outcome = BackupRunResult::Outcome::LeftAsWas;
+        DiscardStaging(files, store);
+        result.outcome = BackupRunResult::Outcome::NoNewGeneration;
         return result;
     }
     // Every copy was flushed as it was written: from the next step on, a later run completes
     // this rotation, so the new generation must be on the disk before it.
-    if (StoreStep rotated = RotateInStaging(files, storePath); rotated.Failed()) {
+    if (StoreStepResult rotated = RotateInStaging(files, store); rotated.Failed()) {
         return Refused(std::move(rotated));
     }
     result.newestTimes = std::move(copies.times);

@@ -2,6 +2,7 @@
 // A backup run over the store: a whole new generation or no change at all. The thread lists
 // are stored in a staging folder first; the generations move only once it is complete.
 
+#include "backup/backup_store.hpp"
 #include "backup/generation_rotation.hpp"
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
@@ -13,23 +14,23 @@ namespace stashkit {
 
 struct BackupRunResult {
     enum class Outcome {
-        Rotated,   // "001" holds the new generation; `errors` rows are not in it as they are now
-        LeftAsWas, // no complete generation came about; nothing changed
-        Refused,   // the store could not be made ready: `step` says why
-        Busy,      // another Stashkit keeps the store; nothing was touched
+        Rotated, // "001" holds the new generation; `errors` rows are not in it as they are now
+        NoNewGeneration, // no complete generation came about; nothing changed
+        Refused,         // the store could not be made ready: `step` says why
+        Busy,            // another Stashkit keeps the store; nothing was touched
     };
     Outcome outcome = Outcome::Rotated;
     int errors = 0;
     int damaged = 0; // rows whose list looked damaged and kept their previous backup
     int shared = 0;  // rows whose backup file name a board of another thread list shares
-    StoreStep step;
+    StoreStepResult step;
     // With Rotated: the last-write time of each file of the new "001", by the file system's
     // key of its name.
     std::map<std::string, PackedTime> newestTimes;
 };
 
-// Backs up every row of a non-empty list into the store at `storePath`.
+// Backs up every row of a non-empty list into `store`.
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
-                                  const std::string& hostLogDir, const std::string& storePath);
+                                  const std::string& hostLogDir, const BackupStore& store);
 
 } // namespace stashkit

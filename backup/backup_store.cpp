@@ -1,21 +1,39 @@
 #include "backup/backup_store.hpp"
 
+#include "backup/error_log.hpp"
 #include "platform/sjis_path.hpp"
 
 #include <map>
 
 namespace stashkit {
 
-std::string BackupStorePath(const std::string& exePath) {
-    return ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup";
+BackupStore::BackupStore(const std::string& exePath)
+    : folder_(ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup"),
+      staging_(JoinPath(folder_, "staging")), retired_(JoinPath(folder_, "retired")),
+      errorLog_(JoinPath(ExtractFilePath(exePath), kErrorLogName)) {
+    for (int generation = 1; generation <= kGenerations; ++generation) {
+        generations_[static_cast<std::size_t>(generation - 1)] =
+            JoinPath(folder_, GenerationName(generation));
+    }
 }
 
-std::string GenerationPath(const std::string& exePath, int generation) {
-    return GenerationFolder(BackupStorePath(exePath), generation);
+const std::string& BackupStore::Generation(int generation) const {
+    return generations_.at(static_cast<std::size_t>(generation - 1));
 }
 
-std::string GenerationFolder(const std::string& storePath, int generation) {
-    return storePath + "\\" + GenerationName(generation);
+SystemError BackupStore::CreateIfMissing(FileSystem& files) const {
+    if (files.FolderExists(folder_)) {
+        return 0;
+    }
+    if (const SystemError error = files.CreateFolder(folder_); error != 0) {
+        return error;
+    }
+    for (const std::string& generation : generations_) {
+        if (const SystemError error = files.CreateFolder(generation); error != 0) {
+            return error;
+        }
+    }
+    return 0;
 }
 
 std::string GenerationName(int generation) {

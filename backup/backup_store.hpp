@@ -5,6 +5,7 @@
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
 
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,21 +14,37 @@ namespace stashkit {
 
 inline constexpr int kGenerations = 3;
 
-// A run fills a new generation here before it takes the place of "001"; a half-filled one is
-// never mistaken for a backup.
-inline constexpr const char* kStagingName = "staging";
-// The oldest generation is moved here when a complete new one is about to take its place, and
-// deleted once that one stands. Its presence tells that the staging folder is complete.
-inline constexpr const char* kRetiredName = "retired";
+// The store's folders and the restore's error log, worked out once from the program's path.
+// A run fills a new generation in Staging() before it takes the place of "001", so a
+// half-filled one is never mistaken for a backup. The oldest generation is moved to Retired()
+// when a complete new one is about to take its place, and deleted once that one stands; its
+// presence tells that the staging folder is complete.
+class BackupStore {
+public:
+    explicit BackupStore(const std::string& exePath);
 
-// <program folder>\backup
-std::string BackupStorePath(const std::string& exePath);
-// <program folder>\backup\00<generation>
-std::string GenerationPath(const std::string& exePath, int generation);
+    const std::string& Folder() const { return folder_; }
+    // <store>\00<generation>, 1 (newest) to kGenerations
+    const std::string& Generation(int generation) const;
+    const std::string& Staging() const { return staging_; }
+    const std::string& Retired() const { return retired_; }
+    // "ErrorLog.txt" beside the program file
+    const std::string& ErrorLogPath() const { return errorLog_; }
+
+    // Creates the store folder and its generations unless the store folder is there already.
+    // The first failure's code, or 0.
+    SystemError CreateIfMissing(FileSystem& files) const;
+
+private:
+    std::string folder_;
+    std::array<std::string, kGenerations> generations_;
+    std::string staging_;
+    std::string retired_;
+    std::string errorLog_;
+};
+
 // "001", "002" or "003"
 std::string GenerationName(int generation);
-// <store>\00<generation>
-std::string GenerationFolder(const std::string& storePath, int generation);
 
 // The row's Folder with every "\" replaced by "_", then ".txt"; nothing for a row without a
 // location, whose folder text must not name a file either.

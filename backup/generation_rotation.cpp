@@ -12,24 +12,11 @@ namespace stashkit {
 
 namespace {
 
-using Outcome = StoreStep::Outcome;
+using Outcome = StoreStepResult::Outcome;
 
-StoreStep Failed(Outcome outcome, std::string folder) {
-    return StoreStep{outcome, std::move(folder)};
+StoreStepResult Failed(Outcome outcome, std::string folder) {
+    return StoreStepResult{outcome, std::move(folder)};
 }
-
-struct StoreFolders {
-    explicit StoreFolders(const std::string& store)
-        : newest(GenerationFolder(store, 1)), middle(GenerationFolder(store, 2)),
-          oldest(GenerationFolder(store, 3)), staging(JoinPath(store, kStagingName)),
-          retired(JoinPath(store, kRetiredName)) {}
-
-    std::string newest;
-    std::string middle;
-    std::string oldest;
-    std::string staging;
-    std::string retired;
-};
 
 struct Rename {
     const std::string& from;
@@ -40,17 +27,19 @@ struct Rename {
 // The renames in the order a rotation makes them. Each is made only while its target is free
 // and its source there, so the chain can be run again from wherever an earlier attempt stopped
 // and always ends in the same place.
-std::array<Rename, 3> Chain(const StoreFolders& f) {
-    return {{{f.middle, f.oldest, f.oldest},
-             {f.newest, f.middle, f.newest},
-             {f.staging, f.newest, f.newest}}};
+std::array<Rename, 3> Chain(const BackupStore& store) {
+    const std::string& newest = store.Generation(1);
+    const std::string& middle = store.Generation(2);
+    const std::string& oldest = store.Generation(3);
+    return {
+        {{middle, oldest, oldest}, {newest, middle, newest}, {store.Staging(), newest, newest}}};
 }
 
 // Runs the chain; the renames it made are added to `done`. The folder to name when a rename
 // fails, or nothing.
-std::optional<std::string> RollForward(FileSystem& files, const StoreFolders& f,
+std::optional<std::string> RollForward(FileSystem& files, const BackupStore& store,
                                        std::vector<Rename>& done) {
-    for (const Rename& rename : Chain(f)) {
+    for (const Rename& rename : Chain(store)) {
         if (files.FolderExists(rename.to) || !files.FolderExists(rename.from)) {
             continue;
         }
@@ -64,28 +53,28 @@ std::optional<std::string> RollForward(FileSystem& files, const StoreFolders& f,
 
 // A missing generation counts as an empty one, so after a rotation all three stand. Nothing is
 // lost when one cannot be made: the next rotation treats the gap the same way.
-void FillGaps(FileSystem& files, const StoreFolders& f) {
-    for (const std::string* generation : {&f.newest, &f.middle, &f.oldest}) {
-        if (!files.FolderExists(*generation)) {
-            files.CreateFolder(*generation);
+void FillGaps(FileSystem& files, const BackupStore& store) {
+    for (int generation = 1; generation <= kGenerations; ++generation) {
+        if (!files.FolderExists(store.Generation(generation))) {
+            files.CreateFolder(store.Generation(generation));
         }
     }
 }
 
 // Deletes the set-aside oldest generation, its text files through the shell.
-StoreStep RemoveTextFolder(FileSystem& files, const std::string& folder) {
+StoreStepResult RemoveTextFolder(FileSystem& files, const std::string& folder) {
     if (files.DeleteTextFiles(folder) != 0) {
         return Failed(Outcome::CannotDeleteTextFiles, folder);
     }
     if (files.RemoveFolder(folder) != 0) {
         return Failed(Outcome::NotEmpty, folder);
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 // The staging folder is the program's own: every file in it goes, the temporary of a copy that
 // a kill interrupted included.
-StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
+StoreStepResult RemoveStaging(FileSystem& files, const std::string& staging) {
     for (const FolderEntry& entry : files.ListFolder(staging)) {
         if (!entry.isFolder && files.EraseFile(JoinPath(staging, entry.name)) != 0) {
             return Failed(Outcome::CannotDeleteTextFiles, staging);
@@ -94,66 +83,65 @@ StoreStep RemoveStaging(FileSystem& files, const std::string& staging) {
     if (files.RemoveFolder(staging) != 0) {
         return Failed(Outcome::NotEmpty, staging);
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
 } // namespace
 
-StoreStep RecoverStore(FileSystem& files, const std::string& storePath) {
-    const StoreFolders f(storePath);
+StoreStepResult RecoverStore(FileSystem& files, const BackupStore& store) {
     // The set-aside folder exists only once the staging folder was complete: finish the
     // rotation that was under way.
-    if (files.FolderExists(f.retired)) {
+    if (files.FolderExists(store.Retired())) {
         std::vector<Rename> done;
-        if (const std::optional<std::string> blocked = RollForward(files, f, done)) {
+        if (const std::optional<std::string> blocked = RollForward(files, store, done)) {
             return Failed(Outcome::CannotPrepare, *blocked);
         }
-        FillGaps(files, f);
-        return RemoveTextFolder(files, f.retired);
+        FillGaps(files, store);
+        return RemoveTextFolder(files, store.Retired());
     }
     // Without it, a staging folder holds the copies of a run that never finished.
-    if (files.FolderExists(f.staging)) {
-        return RemoveStaging(files, f.staging);
+    if (files.FolderExists(store.Staging())) {
+        return RemoveStaging(files, store.Staging());
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
-StoreStep CheckOldestRemovable(FileSystem& files, const std::string& storePath) {
-    const std::string oldest = GenerationFolder(storePath, 3);
+StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store) {
+    const std::string& oldest = store.Generation(kGenerations);
     for (const FolderEntry& entry : files.ListFolder(oldest)) {
         if (entry.isFolder || !HasTextExtension(entry.name)) {
             return Failed(Outcome::NotEmpty, oldest);
         }
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
-StoreStep PrepareStaging(FileSystem& files, const std::string& storePath) {
-    const std::string staging = JoinPath(storePath, kStagingName);
-    if (files.CreateFolder(staging) != 0) {
-        return Failed(Outcome::CannotPrepare, staging);
+StoreStepResult PrepareStaging(FileSystem& files, const BackupStore& store) {
+    if (files.CreateFolder(store.Staging()) != 0) {
+        return Failed(Outcome::CannotPrepare, store.Staging());
     }
-    return StoreStep{};
+    return StoreStepResult{};
 }
 
-void DiscardStaging(FileSystem& files, const std::string& storePath) {
-    RemoveStaging(files, JoinPath(storePath, kStagingName));
+void DiscardStaging(FileSystem& files, const BackupStore& store) {
+    RemoveStaging(files, store.Staging());
 }
 
-StoreStep RotateInStaging(FileSystem& files, const std::string& storePath) {
-    const StoreFolders f(storePath);
+StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store) {
+    const std::string& oldest = store.Generation(kGenerations);
+    const std::string& retired = store.Retired();
     // Setting the oldest aside (or marking its absence) is the point from which the next run
     // completes this rotation rather than throwing the staging folder away.
-    const bool oldestThere = files.FolderExists(f.oldest);
+    const bool oldestThere = files.FolderExists(oldest);
     const SystemError marked =
-        oldestThere ? files.RenameFolder(f.oldest, f.retired) : files.CreateFolder(f.retired);
+        oldestThere ? files.RenameFolder(oldest, retired) : files.CreateFolder(retired);
     if (marked != 0) {
-        DiscardStaging(files, storePath);
-        return Failed(Outcome::CannotPrepare, f.oldest);
+        DiscardStaging(files, store);
+        return Failed(Outcome::CannotPrepare, oldest);
     }
 
     std::vector<Rename> done;
-    if (const std::optional<std::string> blocked = RollForward(files, f, done)) {
+    if (const std::optional<std::string> blocked = RollForward(files, store, done)) {
         // Back the way it came. The first undo that fails stops there: the store is then one
         // the next run's recovery rolls forward from.
         for (auto rename = done.rbegin(); rename != done.rend(); ++rename) {
@@ -162,16 +150,16 @@ StoreStep RotateInStaging(FileSystem& files, const std::string& storePath) {
             }
         }
         const SystemError unmarked =
-            oldestThere ? files.RenameFolder(f.retired, f.oldest) : files.RemoveFolder(f.retired);
+            oldestThere ? files.RenameFolder(retired, oldest) : files.RemoveFolder(retired);
         if (unmarked == 0) {
-            DiscardStaging(files, storePath);
+            DiscardStaging(files, store);
         }
         return Failed(Outcome::CannotPrepare, *blocked);
     }
-    FillGaps(files, f);
+    FillGaps(files, store);
     // The new generation stands; an oldest one that will not go now goes at the next run.
-    RemoveTextFolder(files, f.retired);
-    return StoreStep{};
+    RemoveTextFolder(files, retired);
+    return StoreStepResult{};
 }
 
 } // namespace stashkit

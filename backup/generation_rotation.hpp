@@ -4,13 +4,14 @@
 // the set-aside one deleted. At every moment each generation but the oldest stands under one of
 // the three names, and the next run finishes or undoes whatever a failed or killed run left.
 
+#include "backup/backup_store.hpp"
 #include "platform/file_system.hpp"
 
 #include <string>
 
 namespace stashkit {
 
-struct StoreStep {
+struct StoreStepResult {
     enum class Outcome {
         Done,
         CannotDeleteTextFiles, // the shell could not delete the text files of `folder`
@@ -25,22 +26,22 @@ struct StoreStep {
 
 // Finishes a rotation that an earlier run left half done, or throws away a staging folder
 // whose copies never completed. Done when the store holds neither any more.
-StoreStep RecoverStore(FileSystem& files, const std::string& storePath);
+StoreStepResult RecoverStore(FileSystem& files, const BackupStore& store);
 
 // NotEmpty when the oldest generation holds anything but text files, which a rotation would
 // have to delete.
-StoreStep CheckOldestRemovable(FileSystem& files, const std::string& storePath);
+StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store);
 
 // A new, empty staging folder.
-StoreStep PrepareStaging(FileSystem& files, const std::string& storePath);
+StoreStepResult PrepareStaging(FileSystem& files, const BackupStore& store);
 
 // Throws the staging folder away; what cannot be removed now the next run removes.
-void DiscardStaging(FileSystem& files, const std::string& storePath);
+void DiscardStaging(FileSystem& files, const BackupStore& store);
 
 // The rotation around a complete staging folder. A rename that fails is undone and the staging
 // folder thrown away, so the store is as it was; should the undo fail too, the next run's
 // recovery completes the rotation instead. The set-aside oldest generation is deleted last;
 // if that fails the next run deletes it.
-StoreStep RotateInStaging(FileSystem& files, const std::string& storePath);
+StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

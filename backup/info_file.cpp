@@ -92,8 +92,7 @@ std::optional<DateTime> OneYearEarlier(const DateTime& value) {
     return earlier;
 }
 
-bool BackdateInfoFile(FileSystem& files, MessageBoxes& boxes, DateFormats& formats,
-                      const std::string& threadListPath) {
+bool BackdateInfoFile(FileSystem& files, DateFormats& formats, const std::string& threadListPath) {
     const std::string infoPath = ChangeFileExt(threadListPath, ".inf");
     const ReadResult read = files.ReadFile(infoPath);
     if (read.status != ReadResult::Status::Ok) {
@@ -102,7 +101,6 @@ bool BackdateInfoFile(FileSystem& files, MessageBoxes& boxes, DateFormats& forma
     const BackdatedInfo info = BackdateInfoText(read.bytes, formats);
     switch (info.outcome) {
     case BackdatedInfo::Outcome::KeyCount:
-        ShowPlainMessage(boxes, kInfoKeyCount);
         return false;
     case BackdatedInfo::Outcome::NotADate:
         throw NotADateError(info.text);

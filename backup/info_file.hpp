@@ -4,7 +4,6 @@
 
 #include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
-#include "platform/message_boxes.hpp"
 
 #include <optional>
 #include <string>
@@ -31,10 +30,9 @@ BackdatedInfo BackdateInfoText(std::string_view bytes, DateFormats& formats);
 // Nothing before the year 1.
 std::optional<DateTime> OneYearEarlier(const DateTime& value);
 
-// Rewrites the info file of the thread list at `threadListPath`. False after showing the
-// message when the key is not there exactly once; an info file that cannot be read or
-// written, or a value that is no date, raises its error.
-bool BackdateInfoFile(FileSystem& files, MessageBoxes& boxes, DateFormats& formats,
-                      const std::string& threadListPath);
+// Rewrites the info file of the thread list at `threadListPath`. False when the key is not
+// there exactly once; an info file that cannot be read or written, or a value that is no date,
+// raises its error.
+bool BackdateInfoFile(FileSystem& files, DateFormats& formats, const std::string& threadListPath);
 
 } // namespace stashkit

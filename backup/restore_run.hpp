@@ -1,33 +1,59 @@
 #pragma once
-// The copy-back step of a restore: the ticked boards' thread lists from one generation into
-// Quillby's log folder, each followed by its info file.
+// A restore: the ticked boards' thread lists from one generation back into Quillby's log
+// folder, each followed by its info file, with the store held against other runs meanwhile.
 
+#include "backup/backup_store.hpp"
 #include "backup/error_log.hpp"
+#include "backup/generation_rotation.hpp"
 #include "boards/board_row.hpp"
 #include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
-#include "platform/message_boxes.hpp"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace stashkit {
 
-struct RestorePorts {
-    FileSystem& files;
-    MessageBoxes& boxes;
-    DateFormats& formats;
+// Why one board's info file was left as it was, for the user in the order it happened.
+struct InfoFileFailure {
+    std::string text;
+    bool plain; // a plain message; otherwise an error report
 };
+
+struct RestoreRunResult {
+    enum class Outcome {
+        Restored,      // every ticked row was tried; `errors` of `total` failed
+        Busy,          // another Stashkit keeps the store; nothing was touched
+        Refused,       // what an interrupted run left could not be settled: `step` says why
+        MissingSource, // the generation's folder is not there
+        NothingTicked,
+    };
+    Outcome outcome = Outcome::Restored;
+    StoreStepResult step;
+    int errors = 0;
+    int total = 0;
+    std::vector<InfoFileFailure> infoFailures;
+    // With Restored: the store stays held while the user reads the info-file failures, which
+    // belong to the run; the report after them need not keep another Stashkit waiting.
+    std::unique_ptr<FolderLock> lock;
+};
+
+// The boards a restore reads and the names a generation cannot hold for one board alone (see
+// SharedBackupNames), asked for only once the restore is sure to run.
+using SharedNamesQuery = std::function<std::set<std::string>()>;
 
 int CountTickedRows(const BoardRows& rows);
 
-// Restores every ticked row from `sourceFolder`, top to bottom, and returns the number of
-// rows that failed. A missing backup file or a failed copy is logged; a board whose info file
-// cannot be handled shows why, counts, and the others still follow. A board whose backup file
-// name is in `sharedNames` (see SharedBackupNames) is logged as not found: its file may hold
-// another board's thread list.
-int RestoreTickedRows(const BoardRows& rows, const RestorePorts& ports,
-                      const std::string& sourceFolder, const std::string& hostLogDir,
-                      const std::set<std::string>& sharedNames, ErrorLog& log);
+// Restores every ticked row from `generation` of `store`, top to bottom. A missing backup file
+// or a failed copy goes into `log`; a board whose info file cannot be handled counts too, and
+// the others still follow. A board whose backup file name is shared is logged as not found:
+// its file may hold another board's thread list.
+RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
+                                    const BackupStore& store, int generation,
+                                    const std::string& hostLogDir,
+                                    const SharedNamesQuery& sharedNames, ErrorLog& log);
 
 } // namespace stashkit

@@ -34,14 +34,14 @@ std::string NotEmptyMessage(const std::string& folder) {
     return folder + " を空にして下さい。";
 }
 
-std::string RefusalMessage(const StoreStep& step) {
+std::string RefusalMessage(const StoreStepResult& step) {
     switch (step.outcome) {
-    case StoreStep::Outcome::CannotDeleteTextFiles:
+    case StoreStepResult::Outcome::CannotDeleteTextFiles:
         return kCannotDeleteTextFiles;
-    case StoreStep::Outcome::NotEmpty:
+    case StoreStepResult::Outcome::NotEmpty:
         return NotEmptyMessage(step.folder);
-    case StoreStep::Outcome::CannotPrepare:
-    case StoreStep::Outcome::Done:
+    case StoreStepResult::Outcome::CannotPrepare:
+    case StoreStepResult::Outcome::Done:
         break;
     }
     return PreparationFailureMessage(step.folder);
@@ -64,7 +64,7 @@ std::string BackupReport(const BackupTally& tally) {
         addLine("フォルダ名が同じでバックアップファイルを共有する板が" +
                 std::to_string(tally.shared) + "件あり、その板は書き戻しできません。");
     }
-    if (tally.leftAsWas) {
+    if (tally.noNewGeneration) {
         addLine("バックアップフォルダ (001～003) は前回のまま残してあります。");
     }
     return text;

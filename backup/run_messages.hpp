@@ -22,15 +22,15 @@ std::string PreparationFailureMessage(const std::string& folder);
 // generation, "<store>\003 を空にして下さい。"
 std::string NotEmptyMessage(const std::string& folder);
 // Why the store could not be made ready, as the user has always read it.
-std::string RefusalMessage(const StoreStep& step);
+std::string RefusalMessage(const StoreStepResult& step);
 
 // What a backup run with errors reports.
 struct BackupTally {
     int errors = 0;
     int total = 0;
-    int damaged = 0;        // lists that looked damaged and kept their previous backup
-    int shared = 0;         // rows whose backup file name another board shares
-    bool leftAsWas = false; // the generations stayed as they were
+    int damaged = 0;              // lists that looked damaged and kept their previous backup
+    int shared = 0;               // rows whose backup file name another board shares
+    bool noNewGeneration = false; // the generations stayed as they were
 };
 // The counts, then a line for each of the tally's findings.
 std::string BackupReport(const BackupTally& tally);

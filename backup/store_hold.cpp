@@ -2,11 +2,11 @@
 
 namespace stashkit {
 
-StoreHold HoldStore(FileSystem& files, const std::string& storePath) {
+StoreHold HoldStore(FileSystem& files, const BackupStore& store) {
     StoreHold hold;
-    hold.lock = files.LockFolder(storePath);
-    if (hold.lock != nullptr && files.FolderExists(storePath)) {
-        hold.recovery = RecoverStore(files, storePath);
+    hold.lock = files.LockFolder(store.Folder());
+    if (hold.lock != nullptr && files.FolderExists(store.Folder())) {
+        hold.recovery = RecoverStore(files, store);
     }
     return hold;
 }

@@ -2,6 +2,7 @@
 // The store held for one run: no other Stashkit touches it meanwhile, and whatever an
 // interrupted run left has been settled before anything reads a generation.
 
+#include "backup/backup_store.hpp"
 #include "backup/generation_rotation.hpp"
 #include "platform/file_system.hpp"
 
@@ -12,13 +13,13 @@ namespace stashkit {
 
 struct StoreHold {
     std::unique_ptr<FolderLock> lock; // nothing: another Stashkit keeps the store
-    StoreStep recovery;               // failed: the generations cannot be trusted yet
+    StoreStepResult recovery;         // failed: the generations cannot be trusted yet
 
     bool Busy() const { return lock == nullptr; }
 };
 
 // Takes the store's lock and, when the store is there, finishes or throws away what an
 // interrupted run left.
-StoreHold HoldStore(FileSystem& files, const std::string& storePath);
+StoreHold HoldStore(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

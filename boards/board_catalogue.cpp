@@ -63,29 +63,18 @@ void AppendPassRows(std::string_view bytes, const BoardFilePass& pass, BoardRows
     });
 }
 
-} // namespace
+// One catalogue file of the reading plan, read whole.
+struct Catalogue {
+    const char* kind;
+    std::string path;
+    ReadResult read;
+};
 
-void ReadBoardFile(FileSystem& files, const std::string& hostExePath, const BoardFilePass& pass,
-                   BoardRows& rows) {
-    const std::string path = CataloguePath(hostExePath, pass.kind);
-    const ReadResult read = files.ReadFile(path);
-    if (read.status != ReadResult::Status::Ok) {
-        throw CannotOpenError(path);
-    }
-    AppendPassRows(read.bytes, pass, rows);
-}
-
-void ReadAllBoardFiles(FileSystem& files, const std::string& hostExePath, BoardRows& rows) {
-    // Each catalogue is read once, however many passes walk it, and is let go after its last
-    // pass; the rows get their room at once: growing step by step would move thousands of
-    // rows and, for a moment, hold them twice.
-    struct Catalogue {
-        const char* kind;
-        std::string path;
-        ReadResult read;
-    };
+// Every catalogue the plan walks, in the order of its first pass, up to the first that cannot
+// be read; `lineCount` gets the lines of those read.
+std::vector<Catalogue> ReadCatalogues(FileSystem& files, const std::string& hostExePath,
+                                      std::size_t& lineCount) {
     std::vector<Catalogue> catalogues;
-    std::size_t lineCount = 0;
     for (const BoardFilePass& pass : kReadingPlan) {
         const bool known = std::any_of(catalogues.begin(), catalogues.end(), [&](const auto& c) {
             return std::string_view(c.kind) == pass.kind;
@@ -103,6 +92,27 @@ void ReadAllBoardFiles(FileSystem& files, const std::string& hostExePath, BoardR
         }
         ForEachTextLine(catalogue.read.bytes, [&](std::string_view) { ++lineCount; });
     }
+    return catalogues;
+}
+
+} // namespace
+
+void ReadBoardFile(FileSystem& files, const std::string& hostExePath, const BoardFilePass& pass,
+                   BoardRows& rows) {
+    const std::string path = CataloguePath(hostExePath, pass.kind);
+    const ReadResult read = files.ReadFile(path);
+    if (read.status != ReadResult::Status::Ok) {
+        throw CannotOpenError(path);
+    }
+    AppendPassRows(read.bytes, pass, rows);
+}
+
+void ReadAllBoardFiles(FileSystem& files, const std::string& hostExePath, BoardRows& rows) {
+    // Each catalogue is read once, however many passes walk it, and is let go after its last
+    // pass; the rows get their room at once: growing step by step would move thousands of
+    // rows and, for a moment, hold them twice.
+    std::size_t lineCount = 0;
+    std::vector<Catalogue> catalogues = ReadCatalogues(files, hostExePath, lineCount);
     // A line gives a row in at most one pass of its catalogue.
     rows.reserve(rows.size() + lineCount);
     for (auto pass = kReadingPlan.begin(); pass != kReadingPlan.end(); ++pass) {

@@ -1,19 +1,14 @@
 #include "boards/board_list.hpp"
 
 #include "boards/thread_list_path.hpp"
-#include "platform/app_error.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
 namespace stashkit {
 
 namespace {
-
-// 1980-01-01 00:00:00, the first time a packed date can hold.
-constexpr PackedTime kEpoch = 2162688;
 
 // The times of the thread lists of many rows, one path buffer for them all.
 class ThreadListTimes {
@@ -31,23 +26,19 @@ private:
     std::string path_;
 };
 
-PackedTime ParseListTime(const std::string& text) {
-    PackedTime value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) {
-        throw AppError("'" + text + "' は整数ではありません");
-    }
-    return value;
-}
-
 // Seconds of the row's thread-list time, or nothing when it has none.
 std::optional<std::int64_t> ListSeconds(const BoardRow& row) {
-    const std::optional<DateTime> time = UnpackTime(ParseListTime(row.ListTime));
+    const std::optional<DateTime> time = UnpackTime(row.ListTime.value_or(kNoFile));
     if (!time) {
         return std::nullopt;
     }
     return SerialSeconds(*time);
+}
+
+// A packed time read unsigned orders as the time itself; a row without one sorts below all.
+std::int64_t NewestFirstKey(const BoardRow& row) {
+    const PackedTime packed = row.ListTime.value_or(kNoFile);
+    return UnpackTime(packed) ? std::int64_t{static_cast<std::uint32_t>(packed)} : -1;
 }
 
 template <class Predicate> void EraseRows(BoardRows& rows, Predicate&& doomed) {
@@ -67,16 +58,15 @@ void DropBoardsWithoutThreadList(BoardRows& rows, FileSystem& files,
 void ReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir) {
     ThreadListTimes timeOf(files, hostLogDir);
     for (BoardRow& row : rows) {
-        row.ListTime = std::to_string(timeOf(row));
+        row.ListTime = timeOf(row);
     }
 }
 
 void DropAndReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir) {
     ThreadListTimes timeOf(files, hostLogDir);
     EraseRows(rows, [&](BoardRow& row) {
-        const PackedTime time = timeOf(row);
-        row.ListTime = std::to_string(time);
-        return time == kNoFile;
+        row.ListTime = timeOf(row);
+        return row.ListTime == kNoFile;
     });
 }
 
@@ -93,54 +83,26 @@ void ApplyAgeFilter(BoardRows& rows, int spanMinutes, const DateTime& now) {
 
 void SortNewestFirst(BoardRows& rows) {
     struct Keyed {
-        std::optional<std::int64_t> seconds;
+        std::int64_t key;
         BoardRow row;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(rows.size());
     for (BoardRow& row : rows) {
-        std::optional<std::int64_t> seconds = ListSeconds(row);
-        keyed.push_back({seconds, std::move(row)});
+        const std::int64_t key = NewestFirstKey(row);
+        keyed.push_back({key, std::move(row)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.seconds.value_or(-1) > b.seconds.value_or(-1);
-    });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i] = std::move(keyed[i].row);
     }
 }
 
-void ShowTimesAsText(BoardRows& rows, DateFormats& formats) {
-    const DisplayTextWriter displayText(formats);
-    for (BoardRow& row : rows) {
-        const PackedTime packed = ParseListTime(row.ListTime);
-        if (packed == kNoFile) {
-            // The thread list went away after the list was filled; that is no error.
-            row.ListTime = kNotFound;
-            continue;
-        }
-        const std::optional<DateTime> time = UnpackTime(packed);
-        if (!time) {
-            throw AppError("日付に変換できない値が渡されました");
-        }
-        row.ListTime = displayText(*time);
-    }
-}
-
 void DateMissingThreadListsAtEpoch(BoardRows& rows) {
-    const std::string noFile = std::to_string(kNoFile);
     for (BoardRow& row : rows) {
-        if (row.ListTime == noFile) {
-            row.ListTime = std::to_string(kEpoch);
-        }
-    }
-}
-
-void ShowFaceForEpoch(BoardRows& rows, const std::string& face) {
-    for (BoardRow& row : rows) {
-        // The midnight date text of 1980-01-01 in the short date forms yyyy/MM/dd and yy/MM/dd.
-        if (row.ListTime == "1980/01/01" || row.ListTime == "80/01/01") {
-            row.ListTime = face;
+        if (row.ListTime == kNoFile) {
+            row.ListTime = kEpoch;
         }
     }
 }

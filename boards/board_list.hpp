@@ -3,24 +3,24 @@
 // rows may be deleted, and each step touches each thread list at most once.
 
 #include "boards/board_row.hpp"
-#include "platform/date_formats.hpp"
+#include "platform/date_time.hpp"
 #include "platform/file_system.hpp"
 
 #include <string>
 
 namespace stashkit {
 
-// The text a cell shows for a file that is not there.
-inline constexpr const char* kNotFound = "NotFound";
+// 1980-01-01 00:00:00, the first time a packed date can hold.
+inline constexpr PackedTime kEpoch = 2162688;
 
 // Deletes the rows whose thread list does not exist as a file.
 void DropBoardsWithoutThreadList(BoardRows& rows, FileSystem& files, const std::string& hostLogDir);
 
-// Sets each row's ListTime to the decimal packed time of its thread list ("-1" when none).
+// Sets each row's ListTime to the time of its thread list.
 void ReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir);
 
 // The reload's pair of steps in one walk: deletes the rows without a thread list and gives
-// the others the decimal packed time of theirs.
+// the others the time of theirs.
 void DropAndReadThreadListTimes(BoardRows& rows, FileSystem& files, const std::string& hostLogDir);
 
 // Keeps the rows whose ListTime is at or after `now` less `spanMinutes`; a row without a
@@ -30,15 +30,8 @@ void ApplyAgeFilter(BoardRows& rows, int spanMinutes, const DateTime& now);
 // Newest ListTime first; rows without a thread list last.
 void SortNewestFirst(BoardRows& rows);
 
-// Turns each decimal packed ListTime into its display text, first row to last; a missing
-// thread list reads "NotFound". Throws the date error at a value that is no date, leaving that
-// row and the later ones as they were.
-void ShowTimesAsText(BoardRows& rows, DateFormats& formats);
-
-// The all-board view's steps around ShowTimesAsText: missing thread lists are dated at the
-// first packed time, and that date's midnight texts are then replaced by `face`.
+// The all-board view dates missing thread lists at kEpoch, where it shows its emoticon.
 void DateMissingThreadListsAtEpoch(BoardRows& rows);
-void ShowFaceForEpoch(BoardRows& rows, const std::string& face);
 
 void CheckSelectedRows(BoardRows& rows);
 void UncheckSelectedRows(BoardRows& rows);

@@ -8,14 +8,25 @@ target_compile_definitions(stashkit_win32_flags INTERFACE UNICODE _UNICODE WIN32
 # No link time in the programs, so that the same commit builds the same bytes.
 target_link_options(stashkit_win32_flags INTERFACE -static -Wl,--no-insert-timestamp)
 
-stashkit_glob(WIN32_SOURCES platform/win32 settings/win32 app/win32 stashoff/win32)
-list(FILTER WIN32_SOURCES EXCLUDE REGEX "_main\\.cpp$")
-add_library(stashkit_win32 STATIC ${WIN32_SOURCES})
-target_link_libraries(stashkit_win32 PUBLIC stashkit_core stashkit_win32_flags
-                      comctl32 comdlg32 shell32 ole32 uuid gdi32 user32 kernel32)
+# The resource ids are the Win32 side's own: the logic names its commands in its own terms.
+add_library(stashkit_resource_ids INTERFACE)
+stashkit_expose_headers(stashkit_resource_ids INTERFACE
+                        ${CMAKE_SOURCE_DIR}/resources/resource_ids.h)
+
+# The adapters stand beside the folder they serve and link the layer above them only where
+# they also serve it.
+stashkit_layer(stashkit_platform_win32 platform/win32 stashkit_platform stashkit_win32_flags
+               comctl32 comdlg32 shell32 ole32 uuid gdi32 user32 kernel32)
+stashkit_layer(stashkit_settings_win32 settings/win32 stashkit_settings stashkit_platform_win32
+               stashkit_resource_ids)
+stashkit_layer(stashkit_app_win32 app/win32 stashkit_app stashkit_settings_win32
+               stashkit_platform_win32 stashkit_resource_ids)
+add_library(stashkit_win32 INTERFACE)
+target_link_libraries(stashkit_win32 INTERFACE stashkit_app_win32 stashkit_stashoff)
 
 add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
 add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
+stashkit_expose(Stashoff PRIVATE stashoff/win32)
 # Each program leaves its link map beside it: it names the parts of the compiler's runtime
 # linked in, whose notices the release check (scripts/release-check) asks of license.txt.
 foreach(program Stashkit Stashoff)
@@ -29,6 +40,7 @@ target_link_options(unit_tests PRIVATE -static)
 stashkit_glob(WIN32_TEST_SOURCES tests/win32)
 add_executable(win32_tests ${WIN32_TEST_SOURCES})
 target_link_libraries(win32_tests PRIVATE stashkit_test_support stashkit_win32 GTest::gtest_main)
+stashkit_expose(win32_tests PRIVATE tests/win32)
 stashkit_add_gtests(win32_tests win32)
 
 # The driver that works Stashkit's windows from outside, shared by the end-to-end tests and
@@ -36,11 +48,13 @@ stashkit_add_gtests(win32_tests win32)
 stashkit_glob(E2E_DRIVER_SOURCES tests/e2e/driver)
 add_library(stashkit_e2e_driver STATIC ${E2E_DRIVER_SOURCES})
 target_link_libraries(stashkit_e2e_driver PUBLIC stashkit_win32)
+stashkit_expose(stashkit_e2e_driver PUBLIC tests/e2e/driver)
 
 stashkit_glob(E2E_SOURCES tests/e2e)
 list(FILTER E2E_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_executable(e2e_tests ${E2E_SOURCES})
 target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver GTest::gtest_main version)
+stashkit_expose(e2e_tests PRIVATE tests/e2e)
 target_compile_definitions(e2e_tests PRIVATE
   STASHKIT_EXE="$<TARGET_FILE:Stashkit>" STASHOFF_EXE="$<TARGET_FILE:Stashoff>"
   FAKE_QUILLBY_EXE="$<TARGET_FILE:FakeQuillby>")
@@ -57,5 +71,6 @@ target_link_options(FakeQuillby PRIVATE -mwindows -municode)
 stashkit_glob(BENCH_SOURCES tests/bench)
 add_executable(stashkit_bench ${BENCH_SOURCES})
 target_link_libraries(stashkit_bench PRIVATE stashkit_e2e_driver psapi)
+stashkit_expose(stashkit_bench PRIVATE tests/bench)
 target_link_options(stashkit_bench PRIVATE -municode)
 add_dependencies(stashkit_bench Stashkit)

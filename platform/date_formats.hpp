@@ -1,7 +1,6 @@
 #pragma once
 // The user's date and time forms, as the system's locale settings give them.
 
-#include "platform/date_pictures.hpp"
 #include "platform/date_time.hpp"
 
 #include <optional>
@@ -23,28 +22,10 @@ public:
     // The markers of a 12-hour time: "午前" and "午後" in Japan, "AM" and "PM" in the US.
     virtual std::string MorningMarker() = 0;
     virtual std::string AfternoonMarker() = 0;
-    // The pictures ShortDate and LongTime follow at this moment; nothing when the forms are
-    // more than their pictures tell (a calendar other than the Gregorian one).
-    virtual std::optional<DisplayPictures> Pictures() = 0;
 };
 
 // The date-time display text: the short date, then one blank and the long time unless the
 // time of day is exactly 00:00:00.
 std::string DisplayText(DateFormats& formats, const DateTime& value);
-
-// Display texts for one command that shows many of them. The user's forms are read once, when
-// the writer is made; a form the program cannot apply itself is asked of the system each time.
-// Either way every text equals DisplayText's.
-class DisplayTextWriter {
-public:
-    explicit DisplayTextWriter(DateFormats& formats);
-
-    std::string operator()(const DateTime& value) const;
-
-private:
-    DateFormats& formats_;
-    std::optional<DatePicture> date_;
-    std::optional<DatePicture> time_;
-};
 
 } // namespace stashkit

@@ -95,19 +95,28 @@ int FullYear(int year, int digits) {
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-} // namespace
+// Where the year, month and day stand among a date's three fields, by DateOrder.
+struct FieldPlaces {
+    std::size_t year;
+    std::size_t month;
+    std::size_t day;
+};
+constexpr std::array<FieldPlaces, 3> kFieldPlaces{{
+    {2, 0, 1}, // MonthDayYear
+    {2, 1, 0}, // DayMonthYear
+    {0, 1, 2}, // YearMonthDay
+}};
+static_assert(static_cast<int>(DateOrder::MonthDayYear) == 0 &&
+              static_cast<int>(DateOrder::DayMonthYear) == 1 &&
+              static_cast<int>(DateOrder::YearMonthDay) == 2);
 
-std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& formats) {
-    const std::string dateSeparator = formats.DateSeparator();
-    const std::string timeSeparator = formats.TimeSeparator();
-    Reader reader(text);
-    reader.Blanks();
-
-    // The three fields of the date, in the user's order.
+// The three fields of the date, in the user's order and with the user's separator.
+std::optional<DateTime> ReadDate(Reader& reader, DateFormats& formats) {
+    const std::string separator = formats.DateSeparator();
     std::array<int, 3> fields{};
     std::array<int, 3> digits{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0 && !reader.Literal(dateSeparator)) {
+        if (i > 0 && !reader.Literal(separator)) {
             return std::nullopt;
         }
         const std::optional<int> number = reader.Number(4, &digits[i]);
@@ -116,68 +125,68 @@ std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& fo
         }
         fields[i] = *number;
     }
-    DateTime value;
     // A first field of more than two digits is a year, whatever the user's order: the form
     // that FixedDateTimeText writes must read back on every system.
     const DateOrder order = digits[0] > 2 ? DateOrder::YearMonthDay : formats.Order();
-    switch (order) {
-    case DateOrder::YearMonthDay:
-        value.Year = FullYear(fields[0], digits[0]);
-        value.Month = fields[1];
-        value.Day = fields[2];
-        break;
-    case DateOrder::MonthDayYear:
-        value.Month = fields[0];
-        value.Day = fields[1];
-        value.Year = FullYear(fields[2], digits[2]);
-        break;
-    case DateOrder::DayMonthYear:
-        value.Day = fields[0];
-        value.Month = fields[1];
-        value.Year = FullYear(fields[2], digits[2]);
-        break;
-    }
+    const FieldPlaces& at = kFieldPlaces[static_cast<std::size_t>(order)];
+    DateTime value;
+    value.Year = FullYear(fields[at.year], digits[at.year]);
+    value.Month = fields[at.month];
+    value.Day = fields[at.day];
+    return value;
+}
 
-    const bool blank = reader.Blanks();
-    if (!reader.AtEnd()) {
-        if (!blank) {
-            return std::nullopt;
-        }
-        std::optional<HalfDay> half = ReadHalfDay(reader, formats);
-        if (half) {
-            reader.Blanks();
-        }
-        const std::optional<int> hour = reader.Number(2);
-        if (!hour || !reader.Literal(timeSeparator)) {
-            return std::nullopt;
-        }
-        const std::optional<int> minute = reader.Number(2);
-        if (!minute) {
-            return std::nullopt;
-        }
-        value.Minute = *minute;
-        if (reader.Literal(timeSeparator)) {
-            const std::optional<int> second = reader.Number(2);
-            if (!second) {
-                return std::nullopt;
-            }
-            value.Second = *second;
-        }
+// Hours and minutes, with or without seconds, with the locale's morning or afternoon marker
+// before or after them, up to the end of the text.
+bool ReadTime(Reader& reader, DateFormats& formats, DateTime& value) {
+    const std::string separator = formats.TimeSeparator();
+    std::optional<HalfDay> half = ReadHalfDay(reader, formats);
+    if (half) {
         reader.Blanks();
-        if (!half) {
-            half = ReadHalfDay(reader, formats);
-            reader.Blanks();
-        }
-        const std::optional<int> dayHour = DayHour(*hour, half);
-        if (!dayHour) {
-            return std::nullopt;
-        }
-        value.Hour = *dayHour;
-        if (!reader.AtEnd()) {
-            return std::nullopt;
-        }
     }
-    if (!IsValidDateTime(value)) {
+    const std::optional<int> hour = reader.Number(2);
+    if (!hour || !reader.Literal(separator)) {
+        return false;
+    }
+    const std::optional<int> minute = reader.Number(2);
+    if (!minute) {
+        return false;
+    }
+    value.Minute = *minute;
+    if (reader.Literal(separator)) {
+        const std::optional<int> second = reader.Number(2);
+        if (!second) {
+            return false;
+        }
+        value.Second = *second;
+    }
+    reader.Blanks();
+    if (!half) {
+        half = ReadHalfDay(reader, formats);
+        reader.Blanks();
+    }
+    const std::optional<int> dayHour = DayHour(*hour, half);
+    if (!dayHour) {
+        return false;
+    }
+    value.Hour = *dayHour;
+    return reader.AtEnd();
+}
+
+} // namespace
+
+std::optional<DateTime> ParseDateTimeText(std::string_view text, DateFormats& formats) {
+    Reader reader(text);
+    reader.Blanks();
+    std::optional<DateTime> value = ReadDate(reader, formats);
+    if (!value) {
+        return std::nullopt;
+    }
+    const bool blank = reader.Blanks();
+    if (!reader.AtEnd() && (!blank || !ReadTime(reader, formats, *value))) {
+        return std::nullopt;
+    }
+    if (!IsValidDateTime(*value)) {
         return std::nullopt;
     }
     return value;

@@ -1,17 +1,16 @@
 #include "settings/folder_settings_dialog.hpp"
 
-#include "backup/backup_store.hpp"
 #include "platform/sjis_path.hpp"
 
-#include <vector>
+#include <utility>
 
 namespace stashkit {
 
 FolderSettingsDialog::FolderSettingsDialog(Settings& settings, FileSystem& files,
                                            MessageBoxes& boxes, PathChoosers& choosers,
-                                           Process& process)
+                                           Process& process, StoreCreation createStore)
     : settings_(settings), files_(files), boxes_(boxes), choosers_(choosers), process_(process),
-      backupStore_(BackupStorePath(process.ExePath())) {}
+      createStore_(std::move(createStore)) {}
 
 void FolderSettingsDialog::FormCreate(FolderDialogView& view) {
     view.SetFieldText(FolderDialogField::ExePath, settings_.HostExePath);
@@ -50,8 +49,8 @@ bool FolderSettingsDialog::ButtonOkClick(FolderDialogView& view) {
     if (fileFound && folderFound) {
         settings_.HostExePath = exePath;
         settings_.HostLogDir = logDir;
-        if (!files_.FolderExists(backupStore_)) {
-            CreateBackupStore();
+        if (const SystemError error = createStore_(); error != 0) {
+            ShowErrorReport(boxes_, "I/O エラー " + std::to_string(error));
         }
         return true;
     }
@@ -70,19 +69,6 @@ bool FolderSettingsDialog::ButtonOkClick(FolderDialogView& view) {
         view.FocusField(FolderDialogField::ExePath);
     }
     return false;
-}
-
-void FolderSettingsDialog::CreateBackupStore() {
-    std::vector<std::string> folders{backupStore_};
-    for (int generation = 1; generation <= kGenerations; ++generation) {
-        folders.push_back(GenerationPath(process_.ExePath(), generation));
-    }
-    for (const std::string& folder : folders) {
-        if (const SystemError error = files_.CreateFolder(folder); error != 0) {
-            ShowErrorReport(boxes_, "I/O エラー " + std::to_string(error));
-            return;
-        }
-    }
 }
 
 } // namespace stashkit

@@ -7,6 +7,7 @@
 #include "platform/process.hpp"
 #include "settings/settings.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,12 +33,14 @@ public:
     virtual std::optional<std::string> ChooseFolder(const std::string& startFolder) = 0;
 };
 
+// Makes ready what the program keeps beside itself once the user's paths are accepted: the
+// owner's backup store. The system error code of a failure, or 0.
+using StoreCreation = std::function<SystemError()>;
+
 class FolderSettingsDialog {
 public:
     FolderSettingsDialog(Settings& settings, FileSystem& files, MessageBoxes& boxes,
-                         PathChoosers& choosers, Process& process);
-
-    const std::string& BackupStore() const { return backupStore_; }
+                         PathChoosers& choosers, Process& process, StoreCreation createStore);
 
     void FormCreate(FolderDialogView& view);
     void BrowseForProgramFile(FolderDialogView& view);
@@ -46,14 +49,12 @@ public:
     bool ButtonOkClick(FolderDialogView& view);
 
 private:
-    void CreateBackupStore();
-
     Settings& settings_;
     FileSystem& files_;
     MessageBoxes& boxes_;
     PathChoosers& choosers_;
     Process& process_;
-    std::string backupStore_;
+    StoreCreation createStore_;
 };
 
 } // namespace stashkit

@@ -1,5 +1,6 @@
 #include "app/win32/board_list_control.hpp"
 
+#include "app/board_cells.hpp"
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
 
@@ -30,29 +31,15 @@ constexpr Column kColumns[] = {
 constexpr UINT kUnchecked = 1; // state image indexes of the check box
 constexpr UINT kChecked = 2;
 
-const std::string& CellText(const BoardRow& row, int column) {
-    switch (column) {
-    case 0:
-        return row.Name;
-    case 1:
-        return row.ListTime;
-    case 2:
-        return row.BackupTime;
-    case 3:
-        return row.Server;
-    default:
-        return row.Folder;
-    }
-}
-
 bool IsChecked(UINT state) {
     return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(kChecked);
 }
 
 } // namespace
 
-BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Events events)
-    : events_(std::move(events)) {
+BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, DateFormats& formats,
+                                   Events events)
+    : formats_(formats), events_(std::move(events)) {
     // Several rows can be selected; headers do not sort, rows keep the order they are given;
     // captions cannot be edited (no LVS_EDITLABELS).
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
@@ -125,6 +112,10 @@ void BoardListControl::ScrollToFirstRow() {
     }
 }
 
+void BoardListControl::ShowEpochAs(const std::string& emoticon) {
+    epochEmoticon_ = emoticon;
+}
+
 void BoardListControl::SetColumnCaption(int column, const std::string& caption) {
     std::wstring text = ToWide(caption);
     LVCOLUMNW header{};
@@ -166,7 +157,7 @@ void BoardListControl::FillItem(LVITEMW& item) const {
     }
     const BoardRow& row = (*rows_)[static_cast<std::size_t>(item.iItem)];
     if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = ToWide(CellText(row, item.iSubItem));
+        const std::wstring text = ToWide(CellText(row, item.iSubItem, formats_, epochEmoticon_));
         const std::size_t length =
             std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
         std::wmemcpy(item.pszText, text.data(), length);

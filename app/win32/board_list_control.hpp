@@ -1,9 +1,11 @@
 #pragma once
 // ListView1: the board list, a check-box list in report view. It is an owner-data list: the
 // rows and their ticks live in the logic's BoardRows, the control keeps only the selection,
-// so tens of thousands of rows appear in one step.
+// so tens of thousands of rows appear in one step; a cell's text is written only when the
+// control asks for it.
 
 #include "boards/board_row.hpp"
+#include "platform/date_formats.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/window_procedure.hpp"
@@ -22,7 +24,7 @@ public:
         std::function<void(WPARAM key)> keyUp;
     };
 
-    BoardListControl(HWND form, int id, const DpiScale& scale, Events events);
+    BoardListControl(HWND form, int id, const DpiScale& scale, DateFormats& formats, Events events);
     BoardListControl(const BoardListControl&) = delete;
     BoardListControl& operator=(const BoardListControl&) = delete;
 
@@ -32,6 +34,8 @@ public:
     void ReadSelection(BoardRows& rows) const;
     void SelectAll();
     void ScrollToFirstRow();
+    // The list time column shows `emoticon` for the epoch; empty: the date itself.
+    void ShowEpochAs(const std::string& emoticon);
     void SetColumnCaption(int column, const std::string& caption);
 
     // The list's notifications, which reach its parent form.
@@ -48,6 +52,8 @@ private:
     int FindRowStartingWith(const LVFINDINFOW& find, int start) const;
 
     HWND list_;
+    DateFormats& formats_;
+    std::string epochEmoticon_;
     Events events_;
     const BoardRows* rows_ = nullptr;
 };

@@ -2,11 +2,14 @@
 
 #include "app/win32/board_list_control.hpp"
 #include "app/win32/main_form_layout.hpp"
+#include "app/win32/menu_commands.hpp"
 #include "platform/win32/encoding.hpp"
-#include "resources/resource_ids.h"
 #include "platform/win32/tool_tips.hpp"
+#include "resources/resource_ids.h"
 
 #include <commctrl.h>
+
+#include <utility>
 
 namespace stashkit {
 
@@ -50,8 +53,9 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 } // namespace
 
-MainForm::MainForm(HINSTANCE instance)
-    : instance_(instance), application_(instance), font_(kFormFace, 12, FontWeight::Normal, scale_),
+MainForm::MainForm(HINSTANCE instance, DateFormats& formats)
+    : instance_(instance), formats_(formats), application_(instance),
+      font_(kFormFace, 12, FontWeight::Normal, scale_),
       boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
       markFont_(kFormFace, 21, FontWeight::Bold, scale_),
       markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -123,7 +127,8 @@ void MainForm::BuildControls() {
                             GetKeyState(VK_MBUTTON) < 0;
         logic_->ListKeyUp(static_cast<int>(key), shift);
     };
-    list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, std::move(events));
+    list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, formats_,
+                                               std::move(events));
     HWND list = list_->Handle();
     HWND statusCaption = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
     // The mark stands in the middle of its fixed box: where a substitute font's line is taller
@@ -156,111 +161,145 @@ HWND MainForm::AddControl(const wchar_t* className, const wchar_t* text, DWORD s
 }
 
 LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            PlaceMainControls(window_, scale_);
-            // Controls that moved paint themselves afresh rather than from copied pixels.
-            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        }
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize.x = scale_(kMainMinWindowWidth);
-        limits->ptMinTrackSize.y = scale_(kMainMinWindowHeight);
-        return 0;
-    }
-    case WM_ACTIVATE:
-        // The form keeps the focus on the control that had it, as dialogs do.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(window_, focus)) {
-                focused_ = focus;
+    static constexpr std::pair<UINT, MessageHandler> kHandlers[] = {
+        {WM_SIZE, &MainForm::OnSize},
+        {WM_GETMINMAXINFO, &MainForm::OnGetMinMaxInfo},
+        {WM_ACTIVATE, &MainForm::OnActivate},
+        {WM_COMMAND, &MainForm::OnCommand},
+        {WM_LBUTTONDBLCLK, &MainForm::OnDoubleClick},
+        {WM_INITMENUPOPUP, &MainForm::OnInitMenuPopup},
+        {WM_TIMER, &MainForm::OnTimer},
+        {WM_NOTIFY, &MainForm::OnNotify},
+        {WM_SETCURSOR, &MainForm::OnSetCursor},
+        {WM_CTLCOLORSTATIC, &MainForm::OnStaticColour},
+        {WM_CLOSE, &MainForm::OnClose},
+        {WM_SYSCOMMAND, &MainForm::OnSysCommand},
+        {WM_DESTROY, &MainForm::OnDestroy},
+    };
+    for (const auto& [handled, handler] : kHandlers) {
+        if (handled == message) {
+            if (const std::optional<LRESULT> result = (this->*handler)(wParam, lParam)) {
+                return *result;
             }
-        } else if (focused_ != nullptr && IsWindow(focused_)) {
-            SetFocus(focused_);
-            return 0;
+            break;
         }
-        break;
-    case WM_COMMAND:
-        OnCommand(wParam, lParam);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        // Only the form's free area: the list, the buttons and the labels take their own
-        // clicks.
-        logic_->FormDblClick();
-        return 0;
-    case WM_INITMENUPOPUP:
-        if (HIWORD(lParam) == FALSE) { // not the system menu
-            OnMenuPopup(reinterpret_cast<HMENU>(wParam));
-        }
-        return 0;
-    case WM_TIMER:
-        if (wParam == kStartupTimer) {
-            logic_->StartupTimer();
-        }
-        return 0;
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (list_ != nullptr && header->hwndFrom == list_->Handle()) {
-            return list_->OnNotify(*header);
-        }
-        break;
-    }
-    case WM_SETCURSOR:
-        // Child windows pass the question up, so this covers the list and the buttons too.
-        if (busy_ && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-            return TRUE;
-        }
-        break;
-    case WM_CTLCOLORSTATIC:
-        return OnStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_CLOSE:
-        if (logic_->FormClose()) {
-            DestroyWindow(window_);
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        // An owned window would shrink to a bar of its own; the taskbar button goes down
-        // instead, and brings the window back.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle() != nullptr) {
-            application_.Minimize();
-            return 0;
-        }
-        break;
-    case WM_DESTROY:
-        KillTimer(window_, kStartupTimer);
-        if (application_.Handle() != nullptr) {
-            ShowWindow(application_.Handle(), SW_HIDE);
-        }
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-void MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
+std::optional<LRESULT> MainForm::OnSize(WPARAM wParam, LPARAM) {
+    if (wParam != SIZE_MINIMIZED) {
+        PlaceMainControls(window_, scale_);
+        // Controls that moved paint themselves afresh rather than from copied pixels.
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    limits->ptMinTrackSize.x = scale_(kMainMinWindowWidth);
+    limits->ptMinTrackSize.y = scale_(kMainMinWindowHeight);
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnActivate(WPARAM wParam, LPARAM) {
+    // The form keeps the focus on the control that had it, as dialogs do.
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) {
+            focused_ = focus;
+        }
+    } else if (focused_ != nullptr && IsWindow(focused_)) {
+        SetFocus(focused_);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> MainForm::OnDoubleClick(WPARAM, LPARAM) {
+    // Only the form's free area: the list, the buttons and the labels take their own clicks.
+    logic_->FormDblClick();
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(lParam) == FALSE) { // not the system menu
+        OnMenuPopup(reinterpret_cast<HMENU>(wParam));
+    }
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnTimer(WPARAM wParam, LPARAM) {
+    if (wParam == kStartupTimer) {
+        logic_->StartupTimer();
+    }
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnNotify(WPARAM, LPARAM lParam) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (list_ != nullptr && header->hwndFrom == list_->Handle()) {
+        return list_->OnNotify(*header);
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> MainForm::OnSetCursor(WPARAM, LPARAM lParam) {
+    // Child windows pass the question up, so this covers the list and the buttons too.
+    if (busy_ && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> MainForm::OnClose(WPARAM, LPARAM) {
+    if (logic_->FormClose()) {
+        DestroyWindow(window_);
+    }
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnSysCommand(WPARAM wParam, LPARAM) {
+    // An owned window would shrink to a bar of its own; the taskbar button goes down instead,
+    // and brings the window back.
+    if ((wParam & 0xFFF0) == SC_MINIMIZE && application_.Handle() != nullptr) {
+        application_.Minimize();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<LRESULT> MainForm::OnDestroy(WPARAM, LPARAM) {
+    KillTimer(window_, kStartupTimer);
+    if (application_.Handle() != nullptr) {
+        ShowWindow(application_.Handle(), SW_HIDE);
+    }
+    PostQuitMessage(0);
+    return 0;
+}
+
+std::optional<LRESULT> MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     if (lParam != 0) { // from a control
         if (HIWORD(wParam) != BN_CLICKED) {
-            return;
+            return 0;
         }
         // The buttons run exactly what their menu items run.
         if (id == IDC_BTNBKUP) {
-            logic_->OnCommand(IDM_E_BACKUP);
+            logic_->OnCommand(Command::Backup);
         } else if (id == IDC_BTNREST) {
-            logic_->OnCommand(IDM_E_RESTORE);
+            logic_->OnCommand(Command::Restore);
         }
-        return;
+        return 0;
     }
     // A menu item or its function key. Enter and Esc arrive as IDOK and IDCANCEL through the
-    // dialog navigation of the form; they mean nothing here.
-    if (id != IDOK && id != IDCANCEL) {
-        logic_->OnCommand(id);
+    // dialog navigation of the form; they name no command.
+    if (const std::optional<Command> command = CommandOfMenuItem(id)) {
+        logic_->OnCommand(*command);
     }
+    return 0;
 }
 
 void MainForm::OnMenuPopup(HMENU popup) {
@@ -278,7 +317,9 @@ void MainForm::OnMenuPopup(HMENU popup) {
     }
 }
 
-LRESULT MainForm::OnStaticColour(HDC dc, HWND control) {
+std::optional<LRESULT> MainForm::OnStaticColour(WPARAM wParam, LPARAM lParam) {
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    const auto control = reinterpret_cast<HWND>(lParam);
     const COLORREF text =
         GetDlgCtrlID(control) == IDC_STATUS_MARK ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
     SetTextColor(dc, text);
@@ -332,18 +373,18 @@ WindowPos MainForm::Position() {
     return WindowPos{frame.left, frame.top};
 }
 
-void MainForm::SetMenuChecked(int itemId, bool checked) {
-    CheckMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+void MainForm::SetMenuChecked(Command item, bool checked) {
+    CheckMenuItem(GetMenu(window_), MenuItemOf(item),
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void MainForm::SetMenuRadio(int firstId, int lastId, int checkedId) {
-    CheckMenuRadioItem(GetMenu(window_), static_cast<UINT>(firstId), static_cast<UINT>(lastId),
-                       static_cast<UINT>(checkedId), MF_BYCOMMAND);
+void MainForm::SetMenuRadio(Command first, Command last, Command checked) {
+    CheckMenuRadioItem(GetMenu(window_), MenuItemOf(first), MenuItemOf(last), MenuItemOf(checked),
+                       MF_BYCOMMAND);
 }
 
-void MainForm::SetMenuEnabled(int itemId, bool enabled) {
-    EnableMenuItem(GetMenu(window_), static_cast<UINT>(itemId),
+void MainForm::SetMenuEnabled(Command item, bool enabled) {
+    EnableMenuItem(GetMenu(window_), MenuItemOf(item),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
@@ -391,6 +432,10 @@ void MainForm::ShowRows(const BoardRows& rows) {
 
 void MainForm::ScrollToFirstRow() {
     list_->ScrollToFirstRow();
+}
+
+void MainForm::ShowEpochAs(const std::string& emoticon) {
+    list_->ShowEpochAs(emoticon);
 }
 
 void MainForm::PaintRowsNow() {

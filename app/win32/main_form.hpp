@@ -11,6 +11,7 @@
 #include "platform/win32/window_procedure.hpp"
 
 #include <memory>
+#include <optional>
 
 namespace stashkit {
 
@@ -19,7 +20,8 @@ class ToolTips;
 
 class MainForm : public MainView, public BaseWindow<MainForm> {
 public:
-    explicit MainForm(HINSTANCE instance);
+    // `formats` writes the list's times when it shows them.
+    MainForm(HINSTANCE instance, DateFormats& formats);
     ~MainForm() override;
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
@@ -36,9 +38,9 @@ public:
     void SetCaption(const std::string& caption) override;
     void SetPosition(WindowPos position) override;
     WindowPos Position() override;
-    void SetMenuChecked(int itemId, bool checked) override;
-    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
-    void SetMenuEnabled(int itemId, bool enabled) override;
+    void SetMenuChecked(Command item, bool checked) override;
+    void SetMenuRadio(Command first, Command last, Command checked) override;
+    void SetMenuEnabled(Command item, bool enabled) override;
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool bold) override;
     void SetButtonEnabled(MainButton button, bool enabled) override;
@@ -46,6 +48,7 @@ public:
     void SetBusy(bool busy) override;
     void ShowRows(const BoardRows& rows) override;
     void ScrollToFirstRow() override;
+    void ShowEpochAs(const std::string& emoticon) override;
     void PaintRowsNow() override;
     void ReadSelection(BoardRows& rows) override;
     void SelectAllRows() override;
@@ -60,12 +63,26 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildControls();
     HWND AddControl(const wchar_t* className, const wchar_t* text, DWORD style, int id);
-    void OnCommand(WPARAM wParam, LPARAM lParam);
+    // A message's handler: its result, or nothing where the system's default handling follows.
+    using MessageHandler = std::optional<LRESULT> (MainForm::*)(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSize(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnActivate(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDoubleClick(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnTimer(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnNotify(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSetCursor(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnStaticColour(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnClose(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDestroy(WPARAM wParam, LPARAM lParam);
     void OnMenuPopup(HMENU popup);
-    LRESULT OnStaticColour(HDC dc, HWND control);
     HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
+    DateFormats& formats_;
     ApplicationWindow application_; // the taskbar button, which owns this window
     MainWindow* logic_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated

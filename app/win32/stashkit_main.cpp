@@ -2,6 +2,7 @@
 
 #include "app/main_window.hpp"
 #include "app/win32/main_form.hpp"
+#include "backup/backup_store.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/win32_clock.hpp"
 #include "platform/win32/win32_date_formats.hpp"
@@ -54,10 +55,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         Win32Shell shell;
         Win32Clock clock;
         Win32DateFormats dateFormats;
-        Win32FolderDialogLauncher folderDialog(instance, files, boxes, process);
-        MainForm form(instance);
-        MainWindow logic(
-            MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock, dateFormats});
+        const BackupStore store(process.ExePath());
+        Win32FolderDialogLauncher folderDialog(instance, files, boxes, process,
+                                               [&] { return store.CreateIfMissing(files); });
+        MainForm form(instance, dateFormats);
+        MainWindow logic(MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock,
+                                         dateFormats, store});
 
         if (form.Create(logic)) {
             boxes.SetMainWindow(form.Handle());

@@ -46,17 +46,6 @@ std::string LocaleText(LCID locale, LCTYPE item) {
     return ToSjis(LocaleWide(locale, item));
 }
 
-// A setting that Shift-JIS holds without loss, so that it puts the same bytes into a text as
-// the system's own formatting converted afterwards.
-std::optional<std::string> ExactLocaleText(LCID locale, LCTYPE item) {
-    const std::wstring wide = LocaleWide(locale, item);
-    std::string sjis = ToSjis(wide);
-    if (ToWide(sjis) != wide) {
-        return std::nullopt;
-    }
-    return sjis;
-}
-
 } // namespace
 
 std::string Win32DateFormats::ShortDate(const DateTime& value) {
@@ -100,22 +89,6 @@ std::string Win32DateFormats::MorningMarker() {
 
 std::string Win32DateFormats::AfternoonMarker() {
     return LocaleText(locale_, LOCALE_S2359);
-}
-
-std::optional<DisplayPictures> Win32DateFormats::Pictures() {
-    // Other calendars count their years (and may name their eras) differently.
-    if (LocaleWide(locale_, LOCALE_ICALENDARTYPE) != L"1") {
-        return std::nullopt;
-    }
-    const std::optional<std::string> shortDate = ExactLocaleText(locale_, LOCALE_SSHORTDATE);
-    const std::optional<std::string> longTime = ExactLocaleText(locale_, LOCALE_STIMEFORMAT);
-    const std::optional<std::string> morning = ExactLocaleText(locale_, LOCALE_S1159);
-    const std::optional<std::string> afternoon = ExactLocaleText(locale_, LOCALE_S2359);
-    if (!shortDate || shortDate->empty() || !longTime || longTime->empty() || !morning ||
-        !afternoon) {
-        return std::nullopt;
-    }
-    return DisplayPictures{*shortDate, *longTime, *morning, *afternoon};
 }
 
 } // namespace stashkit

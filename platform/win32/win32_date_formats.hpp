@@ -22,7 +22,6 @@ public:
     DateOrder Order() override;
     std::string MorningMarker() override;
     std::string AfternoonMarker() override;
-    std::optional<DisplayPictures> Pictures() override;
 
 private:
     LCID locale_;

@@ -66,7 +66,7 @@ void CheckRow(const BoardRow& row, const ModelLine& line, const BoardFilePass& p
     }
     FUZZ_CHECK(row.Folder == folder);
     FUZZ_CHECK(row.HasLocation == safe);
-    FUZZ_CHECK(!row.Checked && !row.Selected && row.ListTime.empty());
+    FUZZ_CHECK(!row.Checked && !row.Selected && !row.ListTime);
 }
 
 } // namespace

@@ -45,21 +45,12 @@ public:
     DateOrder Order() override { return order; }
     std::string MorningMarker() override { return morningMarker; }
     std::string AfternoonMarker() override { return afternoonMarker; }
-    std::optional<DisplayPictures> Pictures() override {
-        if (!tellsPictures) {
-            return std::nullopt;
-        }
-        return DisplayPictures{"yyyy/MM/dd", "H:mm:ss", morningMarker, afternoonMarker};
-    }
-
     // Only the reading and writing of date texts follow these; the two forms above stay.
     std::string dateSeparator = "/";
     std::string timeSeparator = ":";
     DateOrder order = DateOrder::YearMonthDay;
     std::string morningMarker = "午前";
     std::string afternoonMarker = "午後";
-    // The pictures of the two forms above; without them every text is asked for.
-    bool tellsPictures = true;
 };
 
 } // namespace stashkit::testing

@@ -1,5 +1,7 @@
 #include "tests/support/fakes.hpp"
 
+#include "app/board_cells.hpp"
+
 namespace stashkit::testing {
 
 MsgResult ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption,
@@ -27,9 +29,9 @@ std::vector<std::string> ScriptedMessageBoxes::Texts() const {
     return texts;
 }
 
-void RecordingMainView::SetMenuRadio(int firstId, int lastId, int checkedId) {
-    for (int id = firstId; id <= lastId; ++id) {
-        checked[id] = id == checkedId;
+void RecordingMainView::SetMenuRadio(Command first, Command last, Command checkedItem) {
+    for (int id = static_cast<int>(first); id <= static_cast<int>(last); ++id) {
+        checked[static_cast<Command>(id)] = static_cast<Command>(id) == checkedItem;
     }
 }
 
@@ -70,21 +72,20 @@ void RecordingMainView::SelectAllRows() {
 
 std::vector<std::string> RecordingMainView::Column(int column) const {
     std::vector<std::string> texts;
+    FakeDateFormats formats;
     for (const BoardRow& row : rows) {
-        const std::string* cells[] = {&row.Name, &row.ListTime, &row.BackupTime, &row.Server,
-                                      &row.Folder};
-        texts.push_back(*cells[column]);
+        texts.push_back(CellText(row, column, formats, epochEmoticon));
     }
     return texts;
 }
 
-bool RecordingMainView::IsChecked(int itemId) const {
-    const auto found = checked.find(itemId);
+bool RecordingMainView::IsChecked(Command item) const {
+    const auto found = checked.find(item);
     return found != checked.end() && found->second;
 }
 
-bool RecordingMainView::IsEnabled(int itemId) const {
-    const auto found = enabled.find(itemId);
+bool RecordingMainView::IsEnabled(Command item) const {
+    const auto found = enabled.find(item);
     return found == enabled.end() || found->second;
 }
 

@@ -2,6 +2,8 @@
 // Small fakes of the ports for the logic tests.
 
 #include "app/main_view.hpp"
+#include "backup/restore_run.hpp"
+#include "tests/support/fake_clock.hpp"
 #include "platform/message_boxes.hpp"
 #include "platform/process.hpp"
 #include "settings/folder_dialog_launcher.hpp"
@@ -11,11 +13,24 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+namespace stashkit {
+
+// A command in a test's failure message, by its place in the menu.
+inline std::ostream& operator<<(std::ostream& out, Command command) {
+    return out << "command " << static_cast<int>(command);
+}
+
+} // namespace stashkit
+
 namespace stashkit::testing {
+
+// A restore's catalogue in which no two boards share a backup file name.
+inline const SharedNamesQuery NoSharedNames = [] { return std::set<std::string>{}; };
 
 struct ShownBox {
     std::string text;
@@ -41,8 +56,8 @@ public:
     bool iconLoaded = false;
     std::string caption;
     WindowPos position{};
-    std::map<int, bool> checked;
-    std::map<int, bool> enabled;
+    std::map<Command, bool> checked;
+    std::map<Command, bool> enabled;
     std::string statusMark = "／";
     MarkColor statusColor = MarkColor::WindowText;
     std::map<MainButton, bool> bold;
@@ -58,9 +73,9 @@ public:
     void SetCaption(const std::string& text) override { caption = text; }
     void SetPosition(WindowPos pos) override { position = pos; }
     WindowPos Position() override { return position; }
-    void SetMenuChecked(int itemId, bool value) override { checked[itemId] = value; }
-    void SetMenuRadio(int firstId, int lastId, int checkedId) override;
-    void SetMenuEnabled(int itemId, bool value) override { enabled[itemId] = value; }
+    void SetMenuChecked(Command item, bool value) override { checked[item] = value; }
+    void SetMenuRadio(Command first, Command last, Command checkedItem) override;
+    void SetMenuEnabled(Command item, bool value) override { enabled[item] = value; }
     void SetStatusMark(const std::string& text, MarkColor color) override;
     void SetButtonBold(MainButton button, bool value) override { bold[button] = value; }
     void SetButtonEnabled(MainButton button, bool value) override { buttonEnabled[button] = value; }
@@ -84,17 +99,20 @@ public:
         ++scrollToTopCount;
         showCountAtScroll = showCount;
     }
+    void ShowEpochAs(const std::string& emoticon) override { epochEmoticon = emoticon; }
     void PaintRowsNow() override { ++paintNowCount; }
     void ReadSelection(BoardRows& list) override;
     void SelectAllRows() override;
     void SetBackupColumnCaption(const std::string& text) override { backupCaption = text; }
     void SetBoardCount(const std::string& text) override { boardCount = text; }
     void SetBoardCountHint(const std::string& hint) override { boardCountHint = hint; }
-    // The texts of one column of the shown rows: 0 name, 1 time, 2 backup, 3 server, 4 folder.
+    std::string epochEmoticon;
+    // The texts of one column of the shown rows as the list writes them: 0 name, 1 time,
+    // 2 backup, 3 server, 4 folder.
     std::vector<std::string> Column(int column) const;
 
-    bool IsChecked(int itemId) const;
-    bool IsEnabled(int itemId) const; // items start enabled
+    bool IsChecked(Command item) const;
+    bool IsEnabled(Command item) const; // items start enabled
 };
 
 class FakeProcess : public Process {

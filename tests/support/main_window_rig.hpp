@@ -29,7 +29,8 @@ struct MainWindowRig {
     ScriptedFolderDialog dialog;
     FixedClock clock;
     FakeDateFormats dateFormats;
-    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats}};
+    BackupStore store{process.exePath};
+    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats, store}};
 };
 
 // A line of the "2ch" catalogue: twelve Tab-separated fields with the name, server and folder

@@ -28,10 +28,11 @@ using testing::MemoryFileSystem;
 using testing::Packed;
 using testing::RunWithFault;
 using Outcome = BackupRunResult::Outcome;
-using StepOutcome = StoreStep::Outcome;
+using StepOutcome = StoreStepResult::Outcome;
 using Generation = std::map<std::string, std::string>; // backup file name -> bytes
 
 const std::string kStore = "C:\\Tools\\Stashkit\\backup";
+const BackupStore kBackupStore("C:\\Tools\\Stashkit\\Stashkit.exe");
 const std::string kLog = "C:\\Quillby\\log";
 constexpr SystemError kAccessDenied = 5;
 const std::vector<std::string> kBoards{"a", "b", "c", "d"};
@@ -85,7 +86,7 @@ struct World {
         Put(2, kG2);
         Put(3, kG3);
     }
-    BackupRunResult Run() { return BackUpThreadLists(files, rows, kLog, kStore); }
+    BackupRunResult Run() { return BackUpThreadLists(files, rows, kLog, kBackupStore); }
     Generation In(int generation) const { return files.FilesIn(Folder(generation)); }
     bool StandsWhole(const Generation& content) const {
         for (int generation = 1; generation <= 3; ++generation) {
@@ -285,7 +286,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
                  w.files.uncopyable.insert(ThreadList(board));
              }
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"every list gone after the list was read",
@@ -294,7 +295,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
                  w.files.RemoveFile(ThreadList(board));
              }
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"the disk is full",
@@ -302,7 +303,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
              w.files.fullFolders.insert(kStore + "\\staging");
              w.files.refuseLinks = true;
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
         {"one list held: its newest backup is carried into the new generation",
@@ -328,7 +329,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
              w.files.copyFailures.insert(kStore + "\\staging\\b.txt");
              w.files.refuseLinks = true;
          },
-         Outcome::LeftAsWas,
+         Outcome::NoNewGeneration,
          1,
          {kG1, kG2, kG3}},
     };
@@ -354,7 +355,7 @@ TEST(BackupRunTest, RunsThatKeepFailingKeepEveryGeneration) {
         world.files.uncopyable.insert(ThreadList(board));
     }
     for (int run = 0; run < 3; ++run) {
-        EXPECT_EQ(world.Run().outcome, Outcome::LeftAsWas);
+        EXPECT_EQ(world.Run().outcome, Outcome::NoNewGeneration);
     }
     EXPECT_EQ(world.In(1), kG1);
     EXPECT_EQ(world.In(2), kG2);
@@ -556,10 +557,10 @@ TEST(BackupRunTest, AReadOnlyListIsBackedUpRotatedDeletedAndRestored) {
     }
     world.files.AddFile(kLog + "\\srv\\a\\subject.inf", "DateTime=2026/12/17 08:00:00\r\n");
     ErrorLog log("1.01", "now", Folder(1), kLog);
-    testing::ScriptedMessageBoxes boxes;
     testing::FakeDateFormats formats;
-    EXPECT_EQ(RestoreTickedRows(world.rows, RestorePorts{world.files, boxes, formats}, Folder(1),
-                                kLog, {}, log),
+    EXPECT_EQ(RestoreThreadLists(world.files, formats, world.rows, kBackupStore, 1, kLog,
+                                 testing::NoSharedNames, log)
+                  .errors,
               0);
     EXPECT_EQ(world.files.Bytes(ThreadList("a")), "now a");
 }
@@ -594,14 +595,14 @@ TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRe
     // A restore copies out of a generation: the thread list is a file of its own afterwards,
     // and writing it changes no backup.
     ErrorLog log("1.01", "now", Folder(3), kLog);
-    testing::ScriptedMessageBoxes boxes;
     testing::FakeDateFormats formats;
     for (BoardRow& row : world.rows) {
         row.Checked = row.Name == "a";
     }
     world.files.AddFile(kLog + "\\srv\\a\\subject.inf", "DateTime=2026/12/17 08:00:00\r\n");
-    ASSERT_EQ(RestoreTickedRows(world.rows, RestorePorts{world.files, boxes, formats}, Folder(3),
-                                kLog, {}, log),
+    ASSERT_EQ(RestoreThreadLists(world.files, formats, world.rows, kBackupStore, 3, kLog,
+                                 testing::NoSharedNames, log)
+                  .errors,
               0);
     EXPECT_FALSE(world.files.SameFile(ThreadList("a"), Folder(3) + "\\a.txt"));
     world.files.WriteInPlace(ThreadList("a"), "written by Quillby");
@@ -691,11 +692,11 @@ TEST(BackupRunTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
                 world.files.AddFile(kStore + "\\staging\\" + name, bytes);
             }
             const bool faultReached =
-                RunWithFault(world.files, kill, k, [&] { HoldStore(world.files, kStore); });
+                RunWithFault(world.files, kill, k, [&] { HoldStore(world.files, kBackupStore); });
             EXPECT_TRUE(world.StandsWhole(kG1));
             EXPECT_TRUE(world.StandsWhole(kG2));
 
-            const StoreHold settled = HoldStore(world.files, kStore);
+            const StoreHold settled = HoldStore(world.files, kBackupStore);
             EXPECT_FALSE(settled.recovery.Failed());
             EXPECT_EQ(world.In(1), kNew);
             EXPECT_EQ(world.In(2), kG1);

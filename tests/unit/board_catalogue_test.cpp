@@ -66,8 +66,8 @@ TEST_F(BoardCatalogueTest, TakesTwelveFieldLinesOfThe2chCatalogue) {
     const BoardRow& row = rows[0];
     EXPECT_EQ(row.Server, "s1");
     EXPECT_EQ(row.Folder, "f1");
-    EXPECT_EQ(row.ListTime, "");
-    EXPECT_EQ(row.BackupTime, "");
+    EXPECT_FALSE(row.ListTime);
+    EXPECT_FALSE(row.BackupTime);
     EXPECT_FALSE(row.Checked);
     EXPECT_TRUE(row.HasLocation);
     EXPECT_EQ(ThreadListPath(row, "D:\\log"), "D:\\log\\s1\\f1\\subject.txt");

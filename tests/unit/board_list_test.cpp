@@ -15,7 +15,7 @@ using namespace stashkit::testing;
 BoardRow RowAt(PackedTime time, const std::string& name = "") {
     BoardRow row;
     row.Name = name;
-    row.ListTime = std::to_string(time);
+    row.ListTime = time;
     return row;
 }
 
@@ -96,46 +96,11 @@ TEST(SortNewestFirst, OrdersByDateAcrossDigitCountsAndSignWithMissingLast) {
               (std::vector<std::string>{"2045", "2026", "2009-12-27", "2009-12-26", "missing"}));
 }
 
-TEST(ShowTimesAsText, ShowsDisplayTextsAndNotFoundForAVanishedThreadList) {
-    FakeDateFormats formats;
-    BoardRows rows{RowAt(Packed(2026, 12, 17, 9, 5, 8)), RowAt(kNoFile),
-                   RowAt(Packed(2026, 12, 17)), RowAt(Packed(2050, 2, 3, 0, 0, 2))};
-    ShowTimesAsText(rows, formats);
-    EXPECT_EQ(rows[0].ListTime, "2026/12/17 9:05:08");
-    EXPECT_EQ(rows[1].ListTime, "NotFound");
-    EXPECT_EQ(rows[2].ListTime, "2026/12/17") << "midnight shows the date alone";
-    EXPECT_EQ(rows[3].ListTime, "2050/02/03 0:00:02");
-}
-
-TEST(ShowTimesAsText, StopsAtAValueThatIsNoDateLeavingTheRestAsTheyWere) {
-    FakeDateFormats formats;
-    BoardRows rows{RowAt(Packed(2026, 1, 2)), RowAt(0), RowAt(Packed(2026, 1, 3))};
-    try {
-        ShowTimesAsText(rows, formats);
-        FAIL() << "no error";
-    } catch (const AppError& error) {
-        EXPECT_STREQ(error.what(), "日付に変換できない値が渡されました");
-    }
-    EXPECT_EQ(rows[0].ListTime, "2026/01/02");
-    EXPECT_EQ(rows[1].ListTime, "0");
-    EXPECT_EQ(rows[2].ListTime, std::to_string(Packed(2026, 1, 3)));
-}
-
-TEST(AllBoardView, DatesMissingListsAtTheEpochAndShowsTheFaceForItsMidnightTexts) {
-    FakeDateFormats formats;
-    BoardRows rows{RowAt(kNoFile), RowAt(Packed(1980, 1, 1)), RowAt(Packed(1980, 1, 1, 0, 0, 2))};
+TEST(AllBoardView, DatesMissingListsAtTheEpoch) {
+    BoardRows rows{RowAt(kNoFile), RowAt(Packed(1980, 1, 1, 0, 0, 2))};
     DateMissingThreadListsAtEpoch(rows);
-    EXPECT_EQ(rows[0].ListTime, "2162688");
-    ShowTimesAsText(rows, formats);
-    ShowFaceForEpoch(rows, "(-＿-)");
-    EXPECT_EQ(rows[0].ListTime, "(-＿-)");
-    EXPECT_EQ(rows[1].ListTime, "(-＿-)") << "a list dated exactly 1980-01-01 looks the same";
-    EXPECT_EQ(rows[2].ListTime, "1980/01/01 0:00:02");
-
-    BoardRows shortYear{RowAt(0)};
-    shortYear[0].ListTime = "80/01/01";
-    ShowFaceForEpoch(shortYear, "face");
-    EXPECT_EQ(shortYear[0].ListTime, "face");
+    EXPECT_EQ(rows[0].ListTime, kEpoch);
+    EXPECT_EQ(rows[1].ListTime, Packed(1980, 1, 1, 0, 0, 2));
 }
 
 TEST(TickCommands, TickOnlySelectedRowsAndLeaveTheOthers) {

@@ -12,7 +12,6 @@ using namespace stashkit::testing;
 
 constexpr const char* kExe = "D:\\Quillby\\Qlb.exe";
 constexpr const char* kLog = "D:\\Quillby\\log";
-constexpr const char* kStore = "C:\\Tools\\Stashkit\\backup";
 
 struct FolderDialogTest : ::testing::Test {
     Settings settings;
@@ -21,7 +20,12 @@ struct FolderDialogTest : ::testing::Test {
     ScriptedChoosers choosers;
     FakeProcess process;
     FakeFolderDialogView view;
-    FolderSettingsDialog dialog{settings, files, boxes, choosers, process};
+    int storeCreations = 0;
+    SystemError storeError = 0;
+    FolderSettingsDialog dialog{settings, files, boxes, choosers, process, [this] {
+                                    ++storeCreations;
+                                    return storeError;
+                                }};
 
     FolderDialogTest() {
         files.AddFile(kExe, "");
@@ -36,37 +40,25 @@ struct FolderDialogTest : ::testing::Test {
     }
 };
 
-TEST_F(FolderDialogTest, ShowsTheCurrentPathsAndKnowsTheBackupStore) {
+TEST_F(FolderDialogTest, ShowsTheCurrentPaths) {
     EXPECT_EQ(view.text[FolderDialogField::ExePath], settings.HostExePath);
     EXPECT_EQ(view.text[FolderDialogField::LogDir], settings.HostLogDir);
-    EXPECT_EQ(dialog.BackupStore(), kStore);
 }
 
 TEST_F(FolderDialogTest, OkTakesThePathsAndCreatesTheBackupStore) {
     EXPECT_TRUE(OkWith(kExe, std::string(kLog) + "\\"));
     EXPECT_EQ(settings.HostExePath, kExe);
     EXPECT_EQ(settings.HostLogDir, std::string(kLog) + "\\") << "kept as typed";
-    for (const char* folder : {"", "\\001", "\\002", "\\003"}) {
-        EXPECT_TRUE(files.HasFolder(kStore + std::string(folder))) << folder;
-    }
+    EXPECT_EQ(storeCreations, 1);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(FolderDialogTest, AnExistingStoreIsLeftAsItIs) {
-    files.AddFolder(kStore);
-    files.AddFolder(std::string(kStore) + "\\001");
-    EXPECT_TRUE(OkWith(kExe, kLog));
-    EXPECT_FALSE(files.HasFolder(std::string(kStore) + "\\002"));
-}
-
 TEST_F(FolderDialogTest, StoreCreationFailureIsReportedAndStillEndsWithOk) {
-    files.folderFailures[std::string(kStore) + "\\002"] = 5;
+    storeError = 5;
     EXPECT_TRUE(OkWith(kExe, kLog));
     ASSERT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(boxes.shown[0].text, "I/O エラー 5.");
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(files.HasFolder(std::string(kStore) + "\\001"));
-    EXPECT_FALSE(files.HasFolder(std::string(kStore) + "\\003"));
     EXPECT_EQ(settings.HostExePath, kExe);
 }
 
@@ -101,7 +93,7 @@ TEST_F(FolderDialogTest, MissingPathsKeepTheDialogOpenWithTheirMessage) {
         EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
         EXPECT_EQ(view.focused, c.focus);
         EXPECT_EQ(settings.HostExePath, before.HostExePath);
-        EXPECT_FALSE(files.HasFolder(kStore));
+        EXPECT_EQ(storeCreations, 0);
     }
 }
 

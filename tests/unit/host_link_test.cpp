@@ -1,7 +1,7 @@
 // The main window and Quillby: how its last end is judged, the one-shot action of the start-up
 // timer, starting Quillby, and the double click.
 
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -419,7 +419,7 @@ TEST_F(HostLinkTest, AnAbnormalEndPreparesARestore) {
     files.AddFile(kStore + "001\\cook.txt", "cook", kYesterday);
     Start();
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
+    window.OnCommand(Command::TickSelected);
     TickUntilActed();
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"Cook", "News"})) << "newest first";
     EXPECT_FALSE(view.rows[0].Checked || view.rows[1].Checked);
@@ -446,7 +446,7 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
             closesWhileOpen = view.closeRequests;
         }
     };
-    window.OnCommand(IDM_H_ABOUT);
+    window.OnCommand(Command::About);
     EXPECT_TRUE(BackedUp()) << "the About box held the backup back";
     EXPECT_EQ(closesWhileOpen, 0);
     EXPECT_EQ(view.closeRequests, 1);
@@ -462,9 +462,9 @@ TEST_F(HostLinkTest, TicksDuringTheAboutBoxStillActButARunHoldsTheActionBack) {
         for (; ticksWhileOpen < 20; ++ticksWhileOpen) {
             world.window.StartupTimer();
         }
-        world.window.OnCommand(IDM_F_SORTFORRESTORE); // a posted F6 is ignored too
+        world.window.OnCommand(Command::SortForRestore); // a posted F6 is ignored too
     };
-    world.window.OnCommand(IDM_E_RESTORE); // nothing ticked: its message box opens
+    world.window.OnCommand(Command::Restore); // nothing ticked: its message box opens
     EXPECT_TRUE(world.view.timerEnabled);
     EXPECT_EQ(world.view.Column(0), (std::vector<std::string>{"News", "Cook"}));
     EXPECT_EQ(world.TickUntilActed(), 3);
@@ -493,11 +493,11 @@ TEST_F(HostLinkTest, ADoubleClickCallsOffThePendingActionAndRefreshesTheTimes) {
 TEST_F(HostLinkTest, TheHelpCommandStartsQuillbyAndStashkitStaysOpen) {
     EndedNormally();
     Start();
-    window.OnCommand(IDM_H_QUIL);
+    window.OnCommand(Command::StartHost);
     ASSERT_EQ(shell.calls.size(), 1U);
     EXPECT_EQ(shell.calls[0].file, kExe);
     shell.result = 31; // no application is associated
-    window.OnCommand(IDM_H_QUIL);
+    window.OnCommand(Command::StartHost);
     EXPECT_EQ(boxes.Texts(),
               (std::vector<std::string>{"Quilの起動に失敗しました。\r\nエラーコード：31"}));
     EXPECT_EQ(view.closeRequests, 0);

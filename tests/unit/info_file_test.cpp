@@ -114,14 +114,11 @@ TEST(InfoFileTest, ReadsAndWritesInTheUsersForm) {
     }
 }
 
-TEST(InfoFileTest, FileFailuresRaiseTheirTextsAndTheKeyCountShowsItsMessage) {
+TEST(InfoFileTest, FileFailuresRaiseTheirTextsAndTheKeyCountAnswersFalse) {
     FakeDateFormats formats;
     MemoryFileSystem files;
-    ScriptedMessageBoxes boxes;
     const std::string board = "C:\\Quillby\\log\\s1\\news\\";
-    const auto backdate = [&] {
-        return BackdateInfoFile(files, boxes, formats, board + "subject.txt");
-    };
+    const auto backdate = [&] { return BackdateInfoFile(files, formats, board + "subject.txt"); };
     const auto errorText = [&] {
         try {
             backdate();
@@ -138,13 +135,9 @@ TEST(InfoFileTest, FileFailuresRaiseTheirTextsAndTheKeyCountShowsItsMessage) {
     files.unwritable.insert(board + "subject.inf");
     EXPECT_EQ(errorText(), "ファイル " + board + "subject.inf を作成できません");
     EXPECT_EQ(files.Bytes(board + "subject.inf"), "DateTime=2004/02/29\r\n");
-    EXPECT_TRUE(boxes.shown.empty()) << "the caller shows raised errors";
 
     files.AddFile(board + "subject.inf", "x=1\r\n");
     EXPECT_FALSE(backdate());
-    EXPECT_EQ(boxes.Texts(),
-              std::vector<std::string>{"エラー：inf内のDateTimeキーが一つではありません。"});
-    EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
     EXPECT_EQ(files.Bytes(board + "subject.inf"), "x=1\r\n");
 }
 

@@ -1,6 +1,7 @@
 // The backup and restore commands of the main window, over an in-memory Quillby and store.
 
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
+#include "resources/version.h"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -51,7 +52,7 @@ struct BackupWorld : MainWindowRig {
         Start(Line2ch("News", "s1", "news") + Line2ch("Sports", "s2", "sports"), report,
               "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
     }
-    void ClickButton(int command) {
+    void ClickButton(Command command) {
         boxes.onShow = [this](const ShownBox&) {
             seenWhileBoxOpen.push_back({view.buttonEnabled[MainButton::Backup],
                                         view.buttonEnabled[MainButton::Restore], view.busy});
@@ -79,9 +80,9 @@ TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) 
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
     files.AddFile(kStore + "003\\news.txt", "oldest", kYesterday);
-    window.OnCommand(IDM_T_RESTSRC_002);
+    window.OnCommand(Command::RestoreFrom002);
 
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(files.Tree(kStore + "001"),
               (std::vector<std::string>{"abc_def.txt", "news.txt", "sports.txt"}));
     EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
@@ -113,12 +114,12 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
         SCOPED_TRACE(level.report);
         BackupWorld fixture;
         fixture.StartWithBoards(level.report);
-        fixture.window.OnCommand(IDM_E_BACKUP);
+        fixture.window.OnCommand(Command::Backup);
         fixture.files.AddFile(kLog + "s1\\abc\\def\\subject.inf",
                               "DateTime=2026/12/17 08:30:00\r\n");
         fixture.view.selected = {2};
-        fixture.window.OnCommand(IDM_E_CHECK);
-        fixture.window.OnCommand(IDM_E_RESTORE);
+        fixture.window.OnCommand(Command::TickSelected);
+        fixture.window.OnCommand(Command::Restore);
         std::vector<std::string> expected;
         if (level.backupDone) {
             expected.push_back("バックアップ完了");
@@ -133,7 +134,7 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
 TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
     StartWithBoards();
     files.RemoveFile(kLog + "s2\\sports\\subject.txt");
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
                                                       "エラー ：\t1件\r\n"
                                                       "成功　：\t2件\r\n"
@@ -151,10 +152,10 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
     boxes.shown.clear();
     boxes.onShow = [this](const ShownBox&) {
         boxes.onShow = nullptr;
-        window.OnCommand(IDM_E_BACKUP);
-        window.OnCommand(IDM_E_RESTORE);
+        window.OnCommand(Command::Backup);
+        window.OnCommand(Command::Restore);
     };
-    window.OnCommand(IDM_E_BACKUP);
+    window.OnCommand(Command::Backup);
     EXPECT_EQ(boxes.shown.size(), 1U);
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
 }
@@ -193,7 +194,7 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
         fixture.files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
         fixture.files.AddFolder(kStore + "002");
         c.fail(fixture.files);
-        fixture.ClickButton(IDM_E_BACKUP);
+        fixture.ClickButton(Command::Backup);
         EXPECT_EQ(fixture.boxes.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(fixture.files.Bytes(kStore + "001\\news.txt"), "previous");
         EXPECT_EQ(fixture.view.Column(2), std::vector<std::string>(3, "")) << "not refreshed";
@@ -204,7 +205,7 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
 TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
     Start("");
     files.AddFile(kStore + "003\\old.txt", "3");
-    window.OnCommand(IDM_E_BACKUP);
+    window.OnCommand(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
               (std::vector<std::string>{"003\\", "003\\old.txt"}));
@@ -221,7 +222,7 @@ TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
         files.RemoveFile(kLog + board + "\\subject.txt");
     }
     const std::vector<std::string> storeBefore = files.Tree("C:\\Tools\\Stashkit\\backup");
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
                                  "全てをバックアップできませんでした。\r\n\r\n"
                                  "エラー ：\t3件\r\n"
@@ -254,8 +255,8 @@ TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
     ASSERT_EQ(view.Column(0),
               (std::vector<std::string>{"News", "Flat", "Upper", "Lower", "Solo", "Deep"}));
     view.selected = {0, 1, 2, 3, 4, 5};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
 
     EXPECT_EQ(files.Bytes(kLog + "s1\\solo\\subject.txt"), "backup solo.txt");
     for (const char* board : {"s1\\news", "s1\\abc_def", "s1\\Live", "s3\\live", "s1\\abc\\def"}) {
@@ -274,7 +275,7 @@ TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
 
     // The backup keeps one file for each shared name and says why those boards are errors.
     boxes.shown.clear();
-    ClickButton(IDM_E_BACKUP);
+    ClickButton(Command::Backup);
     EXPECT_EQ(boxes.Texts(),
               std::vector<std::string>{"全てをバックアップできませんでした。\r\n\r\n"
                                        "エラー ：\t4件\r\n"
@@ -303,9 +304,9 @@ struct RestoreTest : ::testing::Test, BackupWorld {
         files.AddFile(kStore + "002\\news.txt", "news backup", kYesterday);
         files.AddFile(kStore + "002\\live.txt", "live backup", kYesterday);
         files.AddFile(kStore + "002\\quiet.txt", "quiet backup", kYesterday);
-        window.OnCommand(IDM_T_RESTSRC_002);
+        window.OnCommand(Command::RestoreFrom002);
         view.selected = {0, 1, 2};
-        window.OnCommand(IDM_E_CHECK);
+        window.OnCommand(Command::TickSelected);
         view.selected = {};
         boxes.shown.clear();
     }
@@ -318,7 +319,7 @@ TEST_F(RestoreTest, TickedBoardsComeBackWithTheirTimesAndInfoFilesMovedBackAYear
     files.AddFile(kProgram + "ErrorLog.txt", "earlier run");
     const std::vector<std::string> timesBefore = view.Column(1);
 
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
     for (const char* board : {"news", "live"}) {
         SCOPED_TRACE(board);
@@ -345,10 +346,10 @@ TEST_F(RestoreTest, FailuresAreCountedReportedAndLoggedWhileTheOthersGoOn) {
     files.copyFailures.insert(kLog + "s1\\live\\subject.txt");
     files.AddFile(kLog + "s1\\quiet\\subject.inf", "DateTime=1\r\ndatetime=2\r\n");
     view.selected = {3};
-    window.OnCommand(IDM_E_CHECK);
+    window.OnCommand(Command::TickSelected);
     boxes.shown.clear();
 
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{
                                  "エラー：inf内のDateTimeキーが一つではありません。",
                                  "全てを書き戻しできませんでした。\r\n\r\n"
@@ -362,7 +363,7 @@ TEST_F(RestoreTest, FailuresAreCountedReportedAndLoggedWhileTheOthersGoOn) {
     EXPECT_EQ(files.Bytes(kLog + "s1\\quiet\\subject.txt"), "quiet backup")
         << "the thread list stays restored when its info file fails";
     EXPECT_EQ(files.Bytes(kProgram + "ErrorLog.txt"),
-              "Stashkit  Version 1.01    2026/12/17 9:05:08\r\n"
+              "Stashkit  Version " STASHKIT_VERSION_TEXT "    2026/12/17 9:05:08\r\n"
               "\r\n"
               "  Source： C:\\Tools\\Stashkit\\backup\\002\\\r\n"
               "  Target： C:\\Quillby\\log\r\n"
@@ -381,7 +382,7 @@ TEST_F(RestoreTest, InfoFileErrorsAreShownPerBoardAndTheRunGoesOn) {
     files.AddFile(kLog + "s1\\live\\subject.inf", "DateTime=yesterday\r\n");
     files.unwritable.insert(kLog + "s2\\gone\\subject.inf");
     files.AddFile(kStore + "002\\gone.txt", "gone backup", kYesterday);
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     const std::vector<std::string> errors{
         "ファイル C:\\Quillby\\log\\s1\\news\\subject.inf は開けません.",
         "'yesterday' は日付または時刻ではありません.",
@@ -401,12 +402,12 @@ TEST_F(RestoreTest, InfoFileErrorsAreShownPerBoardAndTheRunGoesOn) {
 
 TEST_F(RestoreTest, NothingStartsWithoutTickOrSource) {
     view.selected = {0, 1, 2};
-    window.OnCommand(IDM_E_UNCHECK);
-    ClickButton(IDM_E_RESTORE);
-    window.OnCommand(IDM_T_RESTSRC_003);
+    window.OnCommand(Command::UntickSelected);
+    ClickButton(Command::Restore);
+    window.OnCommand(Command::RestoreFrom003);
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(),
               (std::vector<std::string>{
                   "チェックが入っていません。\r\n書き戻し作業を中止します。",
@@ -424,7 +425,7 @@ TEST_F(RestoreTest, NothingStartsWithoutTickOrSource) {
 TEST_F(RestoreTest, AnErrorLogThatCannotBeWrittenIsReportedAfterTheReport) {
     files.RemoveFile(kStore + "002\\live.txt");
     files.unwritable.insert(kProgram + "ErrorLog.txt");
-    ClickButton(IDM_E_RESTORE);
+    ClickButton(Command::Restore);
     ASSERT_EQ(boxes.shown.size(), 2U);
     EXPECT_EQ(boxes.shown[1].text, "ファイル C:\\Tools\\Stashkit\\ErrorLog.txt を作成できません.");
     EXPECT_EQ(boxes.shown[1].icon, MsgIcon::Error);
@@ -451,8 +452,8 @@ TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewes
 
     files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
 }
@@ -472,8 +473,8 @@ TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARe
 
     boxes.shown.clear();
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    ClickButton(IDM_E_RESTORE);
+    window.OnCommand(Command::TickSelected);
+    ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     ExpectButtonReady(MainButton::Restore);
@@ -487,9 +488,9 @@ TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
     StartWithBoards();
     const std::vector<std::string> before = files.Tree("C:\\Tools\\Stashkit\\backup");
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
-    for (const int command : {IDM_E_BACKUP, IDM_E_RESTORE}) {
-        SCOPED_TRACE(command);
+    window.OnCommand(Command::TickSelected);
+    for (const Command command : {Command::Backup, Command::Restore}) {
+        SCOPED_TRACE(static_cast<int>(command));
         boxes.shown.clear();
         ClickButton(command);
         EXPECT_EQ(boxes.Texts(),
@@ -507,8 +508,8 @@ TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
 std::string StateOf(BackupWorld& world) {
     std::ostringstream state;
     for (const BoardRow& row : world.window.Rows()) {
-        state << row.Name << " | " << row.ListTime << " | " << row.BackupTime << " | "
-              << row.Checked << "\n";
+        state << row.Name << " | " << row.ListTime.value_or(0) << " | "
+              << row.BackupTime.value_or(0) << " | " << row.Checked << "\n";
     }
     state << "shown " << world.view.showCount << ", selected";
     for (std::size_t row : world.view.selected) {
@@ -541,7 +542,7 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
         world.files.AddFile(kStore + "001\\news.txt", "news backup", kYesterday);
         world.files.AddFile(kStore + "001\\abc_def.txt", "deep backup", kYesterday);
         world.view.selected = {0, 2};
-        world.window.OnCommand(IDM_E_CHECK);
+        world.window.OnCommand(Command::TickSelected);
         world.view.selected = {};
     };
     // A box of no run asks nothing the start-up action could spoil, so it does not hold the
@@ -555,32 +556,32 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
          [&](BackupWorld& world) {
              ready(world);
              world.files.RemoveFile(kLog + "s2\\sports\\subject.txt");
-             world.window.OnCommand(IDM_E_BACKUP);
+             world.window.OnCommand(Command::Backup);
          },
          true},
         {"the backup's completion message, after the run",
          [&](BackupWorld& world) {
              ready(world);
-             world.window.OnCommand(IDM_E_BACKUP);
+             world.window.OnCommand(Command::Backup);
          },
          false},
         {"a restore's error, halfway through",
          [&](BackupWorld& world) {
              ready(world);
              world.files.AddFile(kLog + "s1\\abc\\def\\subject.inf", "DateTime=yesterday\r\n");
-             world.window.OnCommand(IDM_E_RESTORE);
+             world.window.OnCommand(Command::Restore);
          },
          true},
         {"the About box",
          [&](BackupWorld& world) {
              ready(world);
-             world.window.OnCommand(IDM_H_ABOUT);
+             world.window.OnCommand(Command::About);
          },
          false},
         {"the folder settings dialog",
          [&](BackupWorld& world) {
              ready(world);
-             world.window.OnCommand(IDM_T_SETDIR);
+             world.window.OnCommand(Command::FolderSettings);
          },
          true},
         {"the settings file's box at the first start",
@@ -610,19 +611,14 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
         {"a double click", [](BackupWorld& world) { world.window.FormDblClick(); }},
         {"Ctrl+A", [](BackupWorld& world) { world.window.ListKeyUp('A', {.Ctrl = true}); }},
     };
-    std::vector<int> commands{
-        IDM_F_GETBD,  IDM_F_SORTFORRESTORE, IDM_F_EXIT,   IDM_E_CHECK,    IDM_E_UNCHECK,
-        IDM_E_BACKUP, IDM_E_RESTORE,        IDM_T_AUTOBU, IDM_T_QUILEXEC, IDM_T_CONFIRM,
-        IDM_T_SETDIR, IDM_H_VIEWALLBOARD,   IDM_H_QUIL,   IDM_H_ABOUT};
-    for (const auto& [first, last] : {std::pair{IDM_V_HALF, IDM_V_ALL},
-                                      {IDM_T_REPORT_ALWAYS, IDM_T_REPORT_NONE},
-                                      {IDM_T_RESTSRC_001, IDM_T_RESTSRC_003}}) {
-        for (int item = first; item <= last; ++item) {
-            commands.push_back(item);
-        }
+    // Every command of the menu and the buttons.
+    std::vector<Command> commands;
+    for (int id = static_cast<int>(Command::Reload); id <= static_cast<int>(Command::About); ++id) {
+        commands.push_back(static_cast<Command>(id));
     }
-    for (int command : commands) {
-        intrusions.push_back({"command " + std::to_string(command), [command](BackupWorld& world) {
+    for (const Command command : commands) {
+        const std::string name = "command " + std::to_string(static_cast<int>(command));
+        intrusions.push_back({name, [command](BackupWorld& world) {
                                   // The tick commands work on the selection.
                                   const std::set<std::size_t> selected = world.view.selected;
                                   world.view.selected = {0, 1, 2};

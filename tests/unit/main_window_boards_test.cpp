@@ -1,6 +1,6 @@
 // The main window's board list commands, with the recording view and an in-memory Quillby.
 
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -52,7 +52,7 @@ TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsT
     EXPECT_EQ(view.boardCount, "板数： 3");
     EXPECT_EQ(view.boardCountHint, "/3");
     EXPECT_TRUE(view.timerEnabled);
-    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+    EXPECT_TRUE(view.IsEnabled(Command::SortForRestore));
 }
 
 TEST_F(MainWindowBoardsTest, ALogFolderEndingInHalfACharacterStillFindsTheThreadLists) {
@@ -69,14 +69,14 @@ TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow)
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(view.boardCount, "板数： 0000");
     EXPECT_FALSE(view.timerEnabled);
-    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE)) << "enabled again after the failure";
+    EXPECT_TRUE(view.IsEnabled(Command::SortForRestore)) << "enabled again after the failure";
 }
 
 TEST_F(MainWindowBoardsTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBackup) {
     StartWithFourBoards();
-    window.OnCommand(IDM_T_RESTSRC_002); // fills the backup column and its caption
-    ThreadList("s1", "none", kEarly);    // a board gains its thread list
-    window.OnCommand(IDM_F_GETBD);
+    window.OnCommand(Command::RestoreFrom002); // fills the backup column and its caption
+    ThreadList("s1", "none", kEarly);          // a board gains its thread list
+    window.OnCommand(Command::Reload);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "none", "morning", "early"}));
     EXPECT_EQ(view.Column(1),
               (std::vector<std::string>{"2026/12/10 12:00:00", "2026/12/17 6:00:00",
@@ -92,12 +92,12 @@ TEST_F(MainWindowBoardsTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBack
 TEST_F(MainWindowBoardsTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) {
     StartWithFourBoards();
     files.AddFile(kStore + "001\\morning.txt", "b", Packed(2026, 12, 16, 22, 0, 0));
-    window.OnCommand(IDM_V_6H);
+    window.OnCommand(Command::View6Hours);
     view.selected = {0};
-    window.OnCommand(IDM_E_CHECK);
+    window.OnCommand(Command::TickSelected);
     ASSERT_TRUE(window.Rows()[0].Checked);
 
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early"}));
     EXPECT_EQ(view.Column(1),
               (std::vector<std::string>{"2026/12/17 8:30:00", "2026/12/17 6:00:00"}));
@@ -112,18 +112,18 @@ TEST_F(MainWindowBoardsTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) 
     EXPECT_FALSE(view.bold[MainButton::Backup]);
 
     // Choosing "all" brings no row back by itself; a reload does.
-    window.OnCommand(IDM_V_ALL);
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::ViewAll);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.rows.size(), 2U);
-    window.OnCommand(IDM_F_GETBD);
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::Reload);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early", "old"}));
 }
 
 TEST_F(MainWindowBoardsTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesOn) {
     StartWithFourBoards();
     files.RemoveFile(kLog + "s1\\early\\subject.txt");
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "old", "early"}));
     EXPECT_EQ(view.Column(1).back(), "NotFound");
@@ -134,24 +134,25 @@ TEST_F(MainWindowBoardsTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesO
 TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
     StartWithFourBoards();
     view.selected = {0}; // "old"
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.selected, (std::set<std::size_t>{2}));
     view.selected = {0}; // the user selects afresh; a refresh of the cells keeps that
-    window.OnCommand(IDM_T_RESTSRC_002);
+    window.OnCommand(Command::RestoreFrom002);
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0}));
 }
 
 TEST_F(MainWindowBoardsTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
     StartWithFourBoards();
     view.selected = {2};
-    for (int command : {IDM_F_GETBD, IDM_E_CHECK, IDM_T_RESTSRC_002, IDM_H_VIEWALLBOARD}) {
+    for (Command command : {Command::Reload, Command::TickSelected, Command::RestoreFrom002,
+                            Command::ViewAllBoards}) {
         window.OnCommand(command);
     }
     window.FormDblClick();
     EXPECT_EQ(view.scrollToTopCount, 0) << "these keep the place the user scrolled to";
-    window.OnCommand(IDM_F_GETBD);
+    window.OnCommand(Command::Reload);
     const int shows = view.showCount;
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.scrollToTopCount, 1);
     EXPECT_EQ(view.showCountAtScroll, shows + 1) << "the sorted rows are shown, then scrolled";
 }
@@ -166,7 +167,7 @@ TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheS
     EXPECT_EQ(view.boardCountHint, "/2");
     files.RemoveFile(kLog + "s1\\gone\\subject.txt");
 
-    window.OnCommand(IDM_H_VIEWALLBOARD);
+    window.OnCommand(Command::ViewAllBoards);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"none", "morning", "gone", "up"}));
     const std::vector<std::string> times = view.Column(1);
     EXPECT_EQ(times[1], "2026/12/17 8:30:00");
@@ -176,23 +177,23 @@ TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheS
     EXPECT_EQ(times[0].find("1980"), std::string::npos) << times[0];
     EXPECT_EQ(view.boardCount, "板数： 4");
     EXPECT_EQ(view.boardCountHint, "/2");
-    EXPECT_FALSE(view.IsEnabled(IDM_F_SORTFORRESTORE));
+    EXPECT_FALSE(view.IsEnabled(Command::SortForRestore));
     EXPECT_FALSE(view.bold[MainButton::Backup]);
     EXPECT_FALSE(view.bold[MainButton::Restore]);
 
-    window.OnCommand(IDM_F_SORTFORRESTORE); // its key while disabled
+    window.OnCommand(Command::SortForRestore); // its key while disabled
     EXPECT_EQ(view.rows.size(), 4U);
     EXPECT_EQ(view.Column(1), times);
 
-    window.OnCommand(IDM_F_GETBD);
-    EXPECT_TRUE(view.IsEnabled(IDM_F_SORTFORRESTORE));
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::Reload);
+    EXPECT_TRUE(view.IsEnabled(Command::SortForRestore));
+    window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning"}));
 }
 
 TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     StartWithFourBoards();
-    window.OnCommand(IDM_E_CHECK); // nothing selected
+    window.OnCommand(Command::TickSelected); // nothing selected
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked);
     }
@@ -203,9 +204,9 @@ TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     for (const BoardRow& row : window.Rows()) {
         EXPECT_FALSE(row.Checked) << "Ctrl+A ticks nothing";
     }
-    window.OnCommand(IDM_E_CHECK);
+    window.OnCommand(Command::TickSelected);
     view.selected = {1};
-    window.OnCommand(IDM_E_UNCHECK);
+    window.OnCommand(Command::UntickSelected);
     std::vector<bool> ticks;
     for (const BoardRow& row : view.rows) {
         ticks.push_back(row.Checked);
@@ -219,9 +220,9 @@ TEST_F(MainWindowBoardsTest, ChoosingARestoreSourceFillsTheColumnFromThatGenerat
     StartWithFourBoards();
     files.AddFile(kStore + "002\\old.txt", "b", Packed(2026, 12, 1, 0, 0, 0));
     files.AddFile(kStore + "001\\old.txt", "b", Packed(2026, 12, 9, 1, 2, 4));
-    window.OnCommand(IDM_T_RESTSRC_002);
-    EXPECT_TRUE(view.IsChecked(IDM_T_RESTSRC_002));
-    EXPECT_FALSE(view.IsChecked(IDM_T_RESTSRC_001));
+    window.OnCommand(Command::RestoreFrom002);
+    EXPECT_TRUE(view.IsChecked(Command::RestoreFrom002));
+    EXPECT_FALSE(view.IsChecked(Command::RestoreFrom001));
     EXPECT_EQ(view.backupCaption, "バックアップ (002)");
     EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/01", "NotFound", "NotFound"}));
     EXPECT_EQ(view.Column(1), (std::vector<std::string>(3, ""))) << "other columns stay";
@@ -230,9 +231,9 @@ TEST_F(MainWindowBoardsTest, ChoosingARestoreSourceFillsTheColumnFromThatGenerat
 TEST_F(MainWindowBoardsTest, EmptyListCountsZeroEverywhere) {
     Catalogue("");
     Start();
-    window.OnCommand(IDM_F_GETBD);
-    window.OnCommand(IDM_V_1H);
-    window.OnCommand(IDM_F_SORTFORRESTORE);
+    window.OnCommand(Command::Reload);
+    window.OnCommand(Command::View1Hour);
+    window.OnCommand(Command::SortForRestore);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(view.boardCount, "板数： 0");
     EXPECT_EQ(view.boardCountHint, "/0");

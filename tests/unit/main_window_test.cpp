@@ -1,4 +1,5 @@
-#include "resources/resource_ids.h"
+#include "app/command.hpp"
+#include "resources/version.h"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -30,12 +31,12 @@ TEST_F(MainWindowTest, FirstStartCreatesLoadsThenJudgesFromTheFolderChosenThere)
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"始めに､フォルダ設定を行ってください."}));
     EXPECT_EQ(window.HostEndStatus(), "ok");
     EXPECT_TRUE(view.iconLoaded);
-    EXPECT_EQ(view.caption, "Stashkit  1.01");
+    EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
     ASSERT_EQ(dialog.calls.size(), 1U);
     EXPECT_TRUE(dialog.calls[0].firstStart);
     EXPECT_EQ(window.CurrentSettings().AgeFilter, "all");
     EXPECT_EQ(window.CurrentSettings().Report, ReportLevel::ReportAlways);
-    EXPECT_TRUE(view.IsChecked(IDM_V_ALL));
+    EXPECT_TRUE(view.IsChecked(Command::ViewAll));
     EXPECT_EQ(view.position.X, 192);
     EXPECT_EQ(view.position.Y, 108);
     EXPECT_FALSE(view.timerEnabled) << "the window is not shown yet";
@@ -53,46 +54,46 @@ TEST_F(MainWindowTest, FailedFirstWriteStopsStartUpWithTwoBoxes) {
     EXPECT_EQ(window.CurrentSettings().AgeFilter, "1h"); // built-in values remain
     EXPECT_EQ(view.statusMark, "／");
     EXPECT_TRUE(view.bold.empty());
-    EXPECT_EQ(view.caption, "Stashkit  1.01");
+    EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
 }
 
 TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
     const struct {
         const char* filter;
-        int item;
+        Command item;
         const char* stored;
-        int span;
     } cases[] = {
-        {"30m", IDM_V_HALF, "30m", 1024}, {"1h", IDM_V_1H, "1h", 2048},
-        {"3h", IDM_V_3H, "3h", 6144},     {"6h", IDM_V_6H, "6h", 12288},
-        {"1d", IDM_V_24H, "1d", 65536},   {"3d", IDM_V_72H, "3d", 196608},
-        {"all", IDM_V_ALL, "all", 0},     {"3H", IDM_V_ALL, "all", 0},
-        {"half", IDM_V_ALL, "all", 0},    {"", IDM_V_ALL, "all", 0},
+        {"30m", Command::ViewHalfHour, "30m"}, {"1h", Command::View1Hour, "1h"},
+        {"3h", Command::View3Hours, "3h"},     {"6h", Command::View6Hours, "6h"},
+        {"1d", Command::View24Hours, "1d"},    {"3d", Command::View72Hours, "3d"},
+        {"all", Command::ViewAll, "all"},      {"3H", Command::ViewAll, "all"},
+        {"half", Command::ViewAll, "all"},     {"", Command::ViewAll, "all"},
     };
     for (const auto& c : cases) {
         MainWindowRig rig;
         rig.files.AddFile(kIni, std::string("[Exe]\r\nFilter=") + c.filter + "\r\n");
         rig.window.FormCreate();
         SCOPED_TRACE(c.filter);
-        for (int item = IDM_V_HALF; item <= IDM_V_ALL; ++item) {
-            EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << item;
+        for (int id = static_cast<int>(Command::ViewHalfHour);
+             id <= static_cast<int>(Command::ViewAll); ++id) {
+            const auto item = static_cast<Command>(id);
+            EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << id;
         }
         EXPECT_EQ(rig.window.CurrentSettings().AgeFilter, c.stored);
-        EXPECT_EQ(rig.window.AgeSpan(), c.span);
     }
 }
 
 TEST_F(MainWindowTest, MissingFilterKeySelectsTheThreeHourView) {
     StartWith("");
-    EXPECT_TRUE(view.IsChecked(IDM_V_3H));
+    EXPECT_TRUE(view.IsChecked(Command::View3Hours));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(MainWindowTest, SwitchMarksFollowTheLoadedSettings) {
     StartWith("[Auto]\r\nAutoBup=1\r\nExecQuil=0\r\nConfirm=1\r\n[Pos]\r\nX=-3000\r\nY=40\r\n");
-    EXPECT_TRUE(view.IsChecked(IDM_T_AUTOBU));
-    EXPECT_FALSE(view.IsChecked(IDM_T_QUILEXEC));
-    EXPECT_TRUE(view.IsChecked(IDM_T_CONFIRM));
+    EXPECT_TRUE(view.IsChecked(Command::AutoBackup));
+    EXPECT_FALSE(view.IsChecked(Command::LaunchHost));
+    EXPECT_TRUE(view.IsChecked(Command::ConfirmExit));
     EXPECT_EQ(view.position.X, -3000);
     EXPECT_EQ(view.position.Y, 40);
 }
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, SwitchMarksFollowTheLoadedSettings) {
 TEST_F(MainWindowTest, ClosingSavesOnceWithTheWindowPosition) {
     StartWith("[Exe]\r\nDelay=3\r\n[Foo]\r\nBar=1\r\n");
     view.position = {10, 20};
-    window.OnCommand(IDM_T_AUTOBU);
+    window.OnCommand(Command::AutoBackup);
     EXPECT_TRUE(window.FormClose());
     EXPECT_EQ(files.WriteCount(kIni), 1);
     EXPECT_EQ(files.Bytes(kIni), "[Exe]\r\nDelay=3\r\nFilter=3h\r\nReport=9\r\n\r\n"
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, ClosingSavesOnceWithTheWindowPosition) {
 
 TEST_F(MainWindowTest, ExitClosesTheWindowThroughTheSameRoute) {
     StartWith("");
-    window.OnCommand(IDM_F_EXIT);
+    window.OnCommand(Command::Exit);
     EXPECT_EQ(view.closeRequests, 1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(MainWindowTest, SettingsPartlyLoadedAreNotOverwrittenEither) {
     files.unwritable.insert(kIni);
     window.FormCreate();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"設定ファイルの読み込みに失敗しました."});
-    EXPECT_FALSE(view.IsChecked(IDM_T_AUTOBU));
+    EXPECT_FALSE(view.IsChecked(Command::AutoBackup));
     EXPECT_TRUE(view.checked.empty()) << "the designed marks stay";
     files.unwritable.clear();
     EXPECT_TRUE(window.FormClose());
@@ -160,12 +161,12 @@ TEST_F(MainWindowTest, SaveThatCannotReadKeepsTheWindowOpen) {
 
 TEST_F(MainWindowTest, SwitchesToggleTheirSettingAndMark) {
     StartWith("[Auto]\r\nExecQuil=1\r\n");
-    window.OnCommand(IDM_T_QUILEXEC);
+    window.OnCommand(Command::LaunchHost);
     EXPECT_FALSE(window.CurrentSettings().LaunchHost);
-    EXPECT_FALSE(view.IsChecked(IDM_T_QUILEXEC));
-    window.OnCommand(IDM_T_CONFIRM);
+    EXPECT_FALSE(view.IsChecked(Command::LaunchHost));
+    window.OnCommand(Command::ConfirmExit);
     EXPECT_TRUE(window.CurrentSettings().ConfirmExit);
-    EXPECT_TRUE(view.IsChecked(IDM_T_CONFIRM));
+    EXPECT_TRUE(view.IsChecked(Command::ConfirmExit));
 }
 
 TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
@@ -184,9 +185,9 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
         rig.window.FormCreate();
         rig.window.OnMenuOpen(MainPopup::Settings);
         SCOPED_TRACE(c.ini);
-        EXPECT_EQ(rig.view.IsEnabled(IDM_T_QUILEXEC), c.launchEnabled);
-        EXPECT_EQ(rig.view.IsEnabled(IDM_T_CONFIRM), c.confirmEnabled);
-        EXPECT_EQ(rig.view.IsChecked(IDM_T_CONFIRM),
+        EXPECT_EQ(rig.view.IsEnabled(Command::LaunchHost), c.launchEnabled);
+        EXPECT_EQ(rig.view.IsEnabled(Command::ConfirmExit), c.confirmEnabled);
+        EXPECT_EQ(rig.view.IsChecked(Command::ConfirmExit),
                   std::string(c.ini).find("Confirm=1") != std::string::npos)
             << "a disabled switch keeps its mark";
     }
@@ -195,22 +196,21 @@ TEST_F(MainWindowTest, SettingsMenuEnablesEachSwitchOnlyBelowAnActiveOne) {
 TEST_F(MainWindowTest, ReportMarkIsPlacedWhenTheSubmenuOpens) {
     StartWith("[Exe]\r\nReport=5\r\n");
     window.OnMenuOpen(MainPopup::Report);
-    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_QUILONLY));
-    window.OnCommand(IDM_T_REPORT_NONE);
-    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_QUILONLY)) << "not before the submenu opens";
+    EXPECT_TRUE(view.IsChecked(Command::ReportQuilOnly));
+    window.OnCommand(Command::ReportNone);
+    EXPECT_TRUE(view.IsChecked(Command::ReportQuilOnly)) << "not before the submenu opens";
     window.OnMenuOpen(MainPopup::Report);
-    EXPECT_TRUE(view.IsChecked(IDM_T_REPORT_NONE));
-    EXPECT_FALSE(view.IsChecked(IDM_T_REPORT_QUILONLY));
+    EXPECT_TRUE(view.IsChecked(Command::ReportNone));
+    EXPECT_FALSE(view.IsChecked(Command::ReportQuilOnly));
     EXPECT_TRUE(window.FormClose());
     EXPECT_NE(files.Bytes(kIni).find("Report=1\r\n"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, ViewItemsSetTheFilterThatIsSaved) {
     StartWith("");
-    window.OnCommand(IDM_V_24H);
-    EXPECT_TRUE(view.IsChecked(IDM_V_24H));
-    EXPECT_FALSE(view.IsChecked(IDM_V_3H));
-    EXPECT_EQ(window.AgeSpan(), 65536);
+    window.OnCommand(Command::View24Hours);
+    EXPECT_TRUE(view.IsChecked(Command::View24Hours));
+    EXPECT_FALSE(view.IsChecked(Command::View3Hours));
     window.FormClose();
     EXPECT_NE(files.Bytes(kIni).find("Filter=1d\r\n"), std::string::npos);
 }
@@ -235,12 +235,12 @@ TEST_F(MainWindowTest, TimerActsOnTickStartDelayPlusTwo) {
 
 TEST_F(MainWindowTest, AboutBoxShowsTheVersionThenAnEmptyLine) {
     StartWith("");
-    window.OnCommand(IDM_H_ABOUT);
+    window.OnCommand(Command::About);
     ASSERT_FALSE(boxes.shown.empty());
     const ShownBox& box = boxes.shown.back();
     EXPECT_EQ(box.caption, "バージョン情報");
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
-    EXPECT_EQ(box.text.rfind("Stashkit  Version 1.01\r\n\r\n", 0), 0U);
+    EXPECT_EQ(box.text.rfind("Stashkit  Version " STASHKIT_VERSION_TEXT "\r\n\r\n", 0), 0U);
     EXPECT_EQ(box.text.substr(box.text.size() - 2), "\r\n");
 }
 
@@ -250,7 +250,7 @@ TEST_F(MainWindowTest, FolderCommandChangesPathsOnlyInMemory) {
         s.HostLogDir = "D:\\new\\";
         return true;
     };
-    window.OnCommand(IDM_T_SETDIR);
+    window.OnCommand(Command::FolderSettings);
     ASSERT_EQ(dialog.calls.size(), 1U);
     EXPECT_FALSE(dialog.calls[0].firstStart);
     EXPECT_EQ(files.WriteCount(kIni), 0);
@@ -259,10 +259,10 @@ TEST_F(MainWindowTest, FolderCommandChangesPathsOnlyInMemory) {
 
 TEST_F(MainWindowTest, RestoreSourceItemsFormARadioGroup) {
     StartWith("");
-    window.OnCommand(IDM_T_RESTSRC_002);
+    window.OnCommand(Command::RestoreFrom002);
     EXPECT_EQ(window.RestoreSource(), 2);
-    EXPECT_TRUE(view.IsChecked(IDM_T_RESTSRC_002));
-    EXPECT_FALSE(view.IsChecked(IDM_T_RESTSRC_001));
+    EXPECT_TRUE(view.IsChecked(Command::RestoreFrom002));
+    EXPECT_FALSE(view.IsChecked(Command::RestoreFrom001));
 }
 
 } // namespace

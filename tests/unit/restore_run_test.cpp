@@ -17,7 +17,8 @@ namespace {
 using namespace stashkit::testing;
 
 const std::string kLog = "C:\\Quillby\\log";
-const std::string kSource = "C:\\Tools\\Stashkit\\backup\\001";
+const BackupStore kBackupStore("C:\\Tools\\Stashkit\\Stashkit.exe");
+const std::string kSource = kBackupStore.Generation(1);
 const std::string kOldInfo = "[Info]\r\nDateTime=2004/02/29 10:00:00\r\n";
 const std::string kNewInfo = "[Info]\r\nDateTime=2003/02/28 10:00:00\r\n";
 const char* const kBoards[] = {"a", "b"};
@@ -32,7 +33,6 @@ std::string Info(const std::string& board) {
 
 struct RestoreWorld {
     MemoryFileSystem files;
-    ScriptedMessageBoxes boxes;
     FakeDateFormats formats;
     BoardRows rows;
 
@@ -51,7 +51,8 @@ struct RestoreWorld {
     }
     int Run() {
         ErrorLog log("1.01", "2026/12/17", kSource, kLog);
-        return RestoreTickedRows(rows, RestorePorts{files, boxes, formats}, kSource, kLog, {}, log);
+        return RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog, NoSharedNames, log)
+            .errors;
     }
 };
 
