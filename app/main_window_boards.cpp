@@ -83,12 +83,18 @@ void MainWindow::RefreshBackupColumn() {
 }
 
 void MainWindow::Reload() {
-    ResetButtonEmphasis();
-    LoadBoardCatalogue();
-    // Dropping and reading the times share one look at each thread list.
-    DropAndReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
+    try {
+        LoadBoardCatalogue();
+        // Dropping and reading the times share one look at each thread list.
+        DropAndReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
+    } catch (...) {
+        ResetButtonEmphasis();
+        throw;
+    }
     CountAfterDrop();
     view_.ShowEpochAs(std::string());
+    // Set once, not reset first: a reload after a reload repaints neither button.
+    view_.SetButtonBold(MainButton::Restore, false);
     view_.SetButtonBold(MainButton::Backup, true);
 }
 

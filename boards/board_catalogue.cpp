@@ -52,7 +52,9 @@ void AppendPassRows(std::string_view bytes, const BoardFilePass& pass, BoardRows
     std::vector<std::string_view> fields;
     std::string widened;
     ForEachTextLine(bytes, [&](std::string_view line) {
-        if (line.find('+') != std::string_view::npos) {
+        // std::find, not find(): the latter is the C library's memchr, on Wine a plain byte
+        // loop behind a call.
+        if (std::find(line.begin(), line.end(), '+') != line.end()) {
             widened = FullWidthPlus(line);
             line = widened;
         }

@@ -20,6 +20,10 @@ bool IsSeparator(char c) {
 // One pass, left to right; decoded bytes are never looked at again, so "%2F" stays a "/" in the
 // field and "%2B" a "+". A "%" that starts no escape is kept: board names such as "100%" exist.
 std::string DecodeBoardField(std::string_view field) {
+    // Most fields hold nothing to decode: one copy, not a byte-by-byte append.
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '+' || c == '%'; })) {
+        return std::string(field);
+    }
     std::string text;
     text.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {

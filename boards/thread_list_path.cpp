@@ -6,7 +6,22 @@ namespace stashkit {
 namespace {
 
 // Separators, and the characters Windows refuses in a file or folder name.
-constexpr std::string_view kForbiddenInNames = "\\/:<>\"|?*";
+constexpr bool IsForbiddenInNames(unsigned char byte) {
+    switch (byte) {
+    case '\\':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+        return true;
+    default:
+        return byte < 0x20 || byte == 0x7F;
+    }
+}
 
 bool IsSjisTrailByte(unsigned char byte) {
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
@@ -18,6 +33,9 @@ bool IsReservedDeviceName(std::string_view field) {
     std::string_view base = field.substr(0, field.find('.'));
     while (!base.empty() && base.back() == ' ') {
         base.remove_suffix(1);
+    }
+    if (base.size() != 3 && base.size() != 4) {
+        return false;
     }
     for (const char* name : {"CON", "PRN", "AUX", "NUL"}) {
         if (EqualsIgnoreCase(base, name)) {
@@ -50,8 +68,7 @@ bool IsSafePathField(std::string_view field) {
             ++i; // a double-byte character, such as 表 (95 5C)
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F ||
-            kForbiddenInNames.find(static_cast<char>(byte)) != std::string_view::npos) {
+        if (IsForbiddenInNames(byte)) {
             return false;
         }
     }

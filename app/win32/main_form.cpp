@@ -400,7 +400,11 @@ HWND MainForm::Button(MainButton button) const {
 }
 
 void MainForm::SetButtonBold(MainButton button, bool bold) {
-    ApplyFont(Button(button), bold ? boldFont_ : font_);
+    const UiFont& font = bold ? boldFont_ : font_;
+    // A new font repaints the button even when it is the one it has.
+    if (reinterpret_cast<HFONT>(SendMessageW(Button(button), WM_GETFONT, 0, 0)) != font.Handle()) {
+        ApplyFont(Button(button), font);
+    }
 }
 
 void MainForm::SetButtonEnabled(MainButton button, bool enabled) {

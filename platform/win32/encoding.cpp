@@ -12,10 +12,12 @@ std::wstring ToWide(std::string_view sjis) {
     if (sjis.empty()) {
         return {};
     }
+    // No byte sequence gives more UTF-16 units than it has bytes, so one call does: a path
+    // converts for every file the program looks at, ten thousand in a reload.
     const int size = static_cast<int>(sjis.size());
-    const int length = MultiByteToWideChar(kShiftJis, 0, sjis.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(kShiftJis, 0, sjis.data(), size, wide.data(), length);
+    std::wstring wide(sjis.size(), L'\0');
+    const int length = MultiByteToWideChar(kShiftJis, 0, sjis.data(), size, wide.data(), size);
+    wide.resize(static_cast<std::size_t>(length));
     return wide;
 }
 
