@@ -18,6 +18,7 @@
 
 #include "tests/bench/backup_floors.hpp"
 #include "tests/bench/figure_table.hpp"
+#include "tests/bench/reload_phases.hpp"
 #include "tests/bench/stashkit_run.hpp"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/bench/thread_list_scan.hpp"
@@ -75,15 +76,17 @@ std::size_t FilesIn(const std::wstring& folder) {
 // Starts each case kStarts times, the cases in turns so that whatever the machine does
 // meanwhile falls on all of them, each until its window answers and then closed at once.
 std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
-                                              const std::vector<std::size_t>& boards) {
+                                              const std::vector<std::vector<std::wstring>>& paths) {
     std::vector<bench::CaseFigures> figures(cases.size());
     std::vector<std::vector<double>> starts(cases.size());
+    std::vector<std::vector<double>> existence(cases.size());
     std::vector<std::vector<double>> workingSets(cases.size());
     std::vector<std::vector<double>> pagefiles(cases.size());
     for (int round = 0; round < kStarts; ++round) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             bench::StashkitRun run(cases[i].programFolder);
             starts[i].push_back(run.StartMilliseconds());
+            existence[i].push_back(bench::CheckThreadListsExist(paths[i]).milliseconds);
             figures[i].rowsAtStart = run.ListedRows();
             const bench::PeakMemory peak = run.Peak();
             workingSets[i].push_back(peak.workingSetMegabytes);
@@ -93,9 +96,10 @@ std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         figures[i].label = e2e::SjisToUtf8(e2e::ToSjis(cases[i].label));
-        figures[i].boards = boards[i];
+        figures[i].boards = paths[i].size();
         figures[i].starts = kStarts;
         figures[i].startMs = bench::Median(starts[i]);
+        figures[i].existenceMs = bench::Median(existence[i]);
         figures[i].startPeakWorkingSetMb = bench::Median(workingSets[i]);
         figures[i].startPeakPagefileMb = bench::Median(pagefiles[i]);
     }
@@ -110,13 +114,28 @@ void MeasureReloads(const Case& c, const std::vector<std::wstring>& paths, int r
 
     std::vector<double> reloads;
     std::vector<double> scans;
-    // Taken in turns, so that whatever the machine is doing meanwhile falls on both.
+    std::vector<double> repaints;
+    std::vector<double> catalogues;
+    std::vector<double> threadLists;
+    // Taken in turns, so that whatever the machine is doing meanwhile falls on all of them.
     for (int i = 0; i < repeats; ++i) {
         reloads.push_back(run.Reload());
         scans.push_back(bench::ScanThreadListTimes(paths).milliseconds);
+        repaints.push_back(run.RepaintList());
+        const bench::ReloadPhases phases = bench::MeasureReloadPhases(c.quillbyFolder);
+        catalogues.push_back(phases.catalogueMs);
+        threadLists.push_back(phases.threadListMs);
     }
     figures.reloadMs = bench::Median(reloads);
     figures.scanMs = bench::Median(scans);
+    figures.repaintMs = bench::Median(repaints);
+    figures.catalogueMs = bench::Median(catalogues);
+    figures.threadListMs = bench::Median(threadLists);
+    const bench::RowMemory memory = bench::CountRowMemory(c.quillbyFolder);
+    figures.rowsMb = memory.rowsMb;
+    figures.rowTextMb = memory.textMb;
+    figures.cataloguesMb = memory.cataloguesMb;
+    figures.rowBytes = memory.rowBytes;
     figures.listedRows = run.ListedRows();
     const bench::PeakMemory peak = run.Peak();
     figures.peakWorkingSetMb = peak.workingSetMegabytes;
@@ -237,13 +256,11 @@ int wmain(int argc, wchar_t** argv) {
     int status = 0;
     try {
         std::vector<std::vector<std::wstring>> paths;
-        std::vector<std::size_t> boards;
         for (const Case& c : cases) {
             paths.push_back(bench::ThreadListPathsOf(c.quillbyFolder));
-            boards.push_back(paths.back().size());
         }
         if (!cases.empty()) {
-            figures = MeasureStarts(cases, boards);
+            figures = MeasureStarts(cases, paths);
         }
         for (std::size_t k = 0; repeats > 0 && k < cases.size(); ++k) {
             MeasureReloads(cases[k], paths[k], repeats, figures[k]);

@@ -33,15 +33,40 @@ void PrintSingleRow(const std::string& caption, const std::string& cell) {
     std::printf("%-*s%*s\n", kFirstColumn, caption.c_str(), kColumn, cell.c_str());
 }
 
+// The column a column with boards is set against: the next one without any.
+const CaseFigures* BaselineOf(const std::vector<CaseFigures>& cases, std::size_t column) {
+    if (cases[column].boards == 0) {
+        return nullptr;
+    }
+    for (std::size_t later = column + 1; later < cases.size(); ++later) {
+        if (cases[later].boards == 0) {
+            return &cases[later];
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void PrintTable(const std::vector<CaseFigures>& cases) {
     if (cases.empty()) {
         return;
     }
-    // Each ratio row sets a column against the last one, the baseline.
     const CaseFigures& last = cases.back();
-    const bool ratios = cases.size() > 1;
+    // A cell that sets a column against its baseline, "-" where it has none.
+    const auto against =
+        [&](const std::function<std::string(const CaseFigures&, const CaseFigures&)>& cell) {
+            return [&cases, cell](const CaseFigures& f) {
+                const CaseFigures* base =
+                    BaselineOf(cases, static_cast<std::size_t>(&f - &cases[0]));
+                return base == nullptr ? std::string("-") : cell(f, *base);
+            };
+        };
+    const auto overEmpty = [&](double CaseFigures::*figure) {
+        return against([figure](const CaseFigures& f, const CaseFigures& base) {
+            return Fixed(f.*figure - base.*figure, 1);
+        });
+    };
     PrintRow("", cases, [](const CaseFigures& f) { return f.label; });
     PrintRow("boards in catalogue", cases,
              [](const CaseFigures& f) { return std::to_string(f.boards); });
@@ -49,20 +74,20 @@ void PrintTable(const std::vector<CaseFigures>& cases) {
              [](const CaseFigures& f) { return std::to_string(f.rowsAtStart); });
     PrintRow("start-up, median of " + std::to_string(last.starts) + " (ms)", cases,
              [](const CaseFigures& f) { return Fixed(f.startMs, 1); });
-    if (ratios) {
-        PrintRow("start-up / last column", cases,
-                 [&](const CaseFigures& f) { return Ratio(f.startMs, last.startMs); });
-    }
+    PrintRow("start-up over empty catalogues (ms)", cases, overEmpty(&CaseFigures::startMs));
+    PrintRow("bare existence-check loop (ms)", cases,
+             [](const CaseFigures& f) { return Fixed(f.existenceMs, 1); });
+    PrintRow("start-up over empty / existence loop", cases,
+             against([](const CaseFigures& f, const CaseFigures& base) {
+                 return Ratio(f.startMs - base.startMs, f.existenceMs);
+             }));
     // Medians too, though they hardly vary.
     PrintRow("peak working set at idle (MB)", cases,
              [](const CaseFigures& f) { return Fixed(f.startPeakWorkingSetMb, 1); });
+    PrintRow("  over empty catalogues (MB)", cases, overEmpty(&CaseFigures::startPeakWorkingSetMb));
     PrintRow("peak pagefile usage at idle (MB)", cases,
              [](const CaseFigures& f) { return Fixed(f.startPeakPagefileMb, 1); });
-    if (ratios) {
-        PrintRow("peak working set at idle / last", cases, [&](const CaseFigures& f) {
-            return Ratio(f.startPeakWorkingSetMb, last.startPeakWorkingSetMb);
-        });
-    }
+    PrintRow("  over empty catalogues (MB)", cases, overEmpty(&CaseFigures::startPeakPagefileMb));
     if (last.repeats > 0) {
         const std::string median = "median of " + std::to_string(last.repeats);
         PrintRow("rows listed after reload", cases,
@@ -75,15 +100,24 @@ void PrintTable(const std::vector<CaseFigures>& cases) {
             // A loop over nothing takes no measurable time; a ratio to it says nothing.
             return f.boards == 0 ? std::string("-") : Ratio(f.reloadMs, f.scanMs);
         });
+        PrintRow("  list repaint alone (ms)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.repaintMs, 1); });
+        PrintRow("  this build's catalogue read (ms)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.catalogueMs, 1); });
+        PrintRow("  this build's thread-list times (ms)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.threadListMs, 1); });
         PrintRow("peak working set, reloads (MB)", cases,
                  [](const CaseFigures& f) { return Fixed(f.peakWorkingSetMb, 1); });
+        PrintRow("  over empty catalogues (MB)", cases, overEmpty(&CaseFigures::peakWorkingSetMb));
+        PrintRow("  this build's rows' room (MB)", cases, [](const CaseFigures& f) {
+            return Fixed(f.rowsMb, 2) + " (" + std::to_string(f.rowBytes) + " B)";
+        });
+        PrintRow("  this build's text beside rows (MB)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.rowTextMb, 2); });
+        PrintRow("  catalogue files (MB)", cases,
+                 [](const CaseFigures& f) { return Fixed(f.cataloguesMb, 2); });
         PrintRow("peak pagefile usage, reloads (MB)", cases,
                  [](const CaseFigures& f) { return Fixed(f.peakPagefileMb, 1); });
-        if (ratios) {
-            PrintRow("peak working set, reloads / last", cases, [&](const CaseFigures& f) {
-                return Ratio(f.peakWorkingSetMb, last.peakWorkingSetMb);
-            });
-        }
     }
     PrintRow("closed by WM_CLOSE", cases,
              [](const CaseFigures& f) { return std::string(f.closedCleanly ? "yes" : "no"); });

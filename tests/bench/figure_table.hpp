@@ -14,13 +14,22 @@ struct CaseFigures {
     double startMs = 0.0;               // medians over the starts
     double startPeakWorkingSetMb = 0.0; // when the window first answers
     double startPeakPagefileMb = 0.0;
-    int repeats = 0;       // reloads; none leaves only the start-up figures
-    int listedRows = 0;    // after the reloads
-    double reloadMs = 0.0; // medians
+    double existenceMs = 0.0; // the bare existence-check loop, one beside each start
+    int repeats = 0;          // reloads; none leaves only the start-up figures
+    int listedRows = 0;       // after the reloads
+    double reloadMs = 0.0;    // medians
     double scanMs = 0.0;
+    double repaintMs = 0.0;   // the list drawn afresh without a reload
+    double catalogueMs = 0.0; // this build's reload steps, run in the driver
+    double threadListMs = 0.0;
     double peakWorkingSetMb = 0.0; // after the reloads
     double peakPagefileMb = 0.0;
     bool closedCleanly = true;
+    // This build's rows of the catalogue, counted.
+    double rowsMb = 0.0;
+    double rowTextMb = 0.0;
+    double cataloguesMb = 0.0;
+    std::size_t rowBytes = 0;
 };
 
 // One backup of a large catalogue, beside a bare copy loop over the same thread lists.
@@ -69,6 +78,8 @@ struct FromQuilFigures {
     std::size_t loopCopies = 0;
 };
 
+// Each column with boards is set against the next column without any: the same program over
+// empty catalogues.
 void PrintTable(const std::vector<CaseFigures>& cases);
 // Rows in the same columns as PrintTable's, so that both read as one table.
 void PrintBackupTable(const BackupFigures& figures);

@@ -179,6 +179,16 @@ double StashkitRun::Reload() const {
     return watch.Milliseconds();
 }
 
+double StashkitRun::RepaintList() const {
+    HWND list = FindWindowExW(main_, nullptr, WC_LISTVIEWW, nullptr);
+    const Stopwatch watch;
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (!Answers(main_, WM_NULL)) {
+        Fail("the main window does not answer after a repaint");
+    }
+    return watch.Milliseconds();
+}
+
 double StashkitRun::Backup() const {
     HWND button = GetDlgItem(main_, IDC_BTNBKUP);
     if (button == nullptr) {

@@ -33,6 +33,8 @@ public:
     // One "一覧の再取得" as the menu sends it, until the window has painted it and answers
     // again; in ms.
     double Reload() const;
+    // The board list drawn afresh, as a reload has it drawn, without the reload; in ms.
+    double RepaintList() const;
 
     // One backup as a click on its button starts it, until its completion message shows
     // (Report=9 in the settings); in ms. The message is closed again.

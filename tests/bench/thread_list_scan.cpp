@@ -50,6 +50,19 @@ ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths) {
     return result;
 }
 
+ScanResult CheckThreadListsExist(const std::vector<std::wstring>& paths) {
+    ScanResult result;
+    const Stopwatch watch;
+    for (const std::wstring& path : paths) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            ++result.found;
+        }
+    }
+    result.milliseconds = watch.Milliseconds();
+    return result;
+}
+
 namespace {
 
 // Times `make(source, name)` for each path, each to a name of its own in `target`; the names

@@ -20,6 +20,10 @@ struct ScanResult {
 // GetFileAttributesExW, FileTimeToLocalFileTime and FileTimeToDosDateTime for each path.
 ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths);
 
+// GetFileAttributesW for each path, a file counted when it is no folder: the floor under the
+// start-up's drop of boards without a thread list.
+ScanResult CheckThreadListsExist(const std::vector<std::wstring>& paths);
+
 struct CopyResult {
     double milliseconds = 0.0;
     std::size_t copied = 0;
