@@ -37,15 +37,22 @@ def write_lists(tag, every=1, first=0):
                 out.write(thread_list(100, f"{tag} board {i}: "))
 
 
+def fingerprint(named):
+    """A fingerprint of files given as (name, path) pairs, taken in the order of the names'
+    bytes, so that a generation and the lists it should hold compare however they are listed."""
+    digest = hashlib.sha1()
+    by_bytes = sorted((name.encode("utf-8", "surrogateescape"), path) for name, path in named)
+    for name, path in by_bytes:
+        with open(path, "rb") as f:
+            digest.update(name + b"\0" + f.read())
+    return digest.hexdigest()
+
+
 def generation(folder):
     """A fingerprint of a generation folder's text files, or None when it is not there."""
     if not os.path.isdir(folder):
         return None
-    digest = hashlib.sha1()
-    for name in sorted(os.listdir(folder)):
-        with open(os.path.join(folder, name), "rb") as f:
-            digest.update(name.encode("utf-8", "surrogateescape") + b"\0" + f.read())
-    return digest.hexdigest()
+    return fingerprint((name, os.path.join(folder, name)) for name in os.listdir(folder))
 
 
 def generations():
@@ -55,15 +62,11 @@ def generations():
 def generations_of_lists():
     """The fingerprint a complete generation of the thread lists as they are now would have:
     the copies are named after the board folders (the sample gives no two boards one name)."""
-    digest = hashlib.sha1()
     named = []
     for path in lists:
         rel = os.path.relpath(os.path.dirname(path), log).split(os.sep)
         named.append(("_".join(rel[1:]) + ".txt", path))
-    for name, path in sorted(named, key=lambda item: item[0].encode("utf-8", "surrogateescape")):
-        with open(path, "rb") as f:
-            digest.update(name.encode("utf-8", "surrogateescape") + b"\0" + f.read())
-    return digest.hexdigest()
+    return fingerprint(named)
 
 
 def start():
