@@ -7,6 +7,7 @@
 #include "backup/store_hold.hpp"
 
 #include "backup/restore_run.hpp"
+#include "resources/version.h"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
@@ -556,7 +557,7 @@ TEST(BackupRunTest, AReadOnlyListIsBackedUpRotatedDeletedAndRestored) {
         row.Checked = row.Name == "a";
     }
     world.files.AddFile(kLog + "\\srv\\a\\subject.inf", "DateTime=2026/12/17 08:00:00\r\n");
-    ErrorLog log("1.01", "now", Folder(1), kLog);
+    ErrorLog log(STASHKIT_VERSION_TEXT, "now", Folder(1), kLog);
     testing::FakeDateFormats formats;
     EXPECT_EQ(RestoreThreadLists(world.files, formats, world.rows, kBackupStore, 1, kLog,
                                  testing::NoSharedNames, log)
@@ -594,7 +595,7 @@ TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRe
 
     // A restore copies out of a generation: the thread list is a file of its own afterwards,
     // and writing it changes no backup.
-    ErrorLog log("1.01", "now", Folder(3), kLog);
+    ErrorLog log(STASHKIT_VERSION_TEXT, "now", Folder(3), kLog);
     testing::FakeDateFormats formats;
     for (BoardRow& row : world.rows) {
         row.Checked = row.Name == "a";

@@ -3,6 +3,7 @@
 
 #include "backup/restore_run.hpp"
 
+#include "resources/version.h"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
@@ -50,7 +51,7 @@ struct RestoreWorld {
         }
     }
     int Run() {
-        ErrorLog log("1.01", "2026/12/17", kSource, kLog);
+        ErrorLog log(STASHKIT_VERSION_TEXT, "2026/12/17", kSource, kLog);
         return RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog, NoSharedNames, log)
             .errors;
     }
