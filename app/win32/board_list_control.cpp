@@ -173,22 +173,14 @@ void BoardListControl::FillItem(LVITEMW& item) const {
 LRESULT BoardListControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        // An owner-data list cannot tick a row by itself: a click on a check box is ours.
-        const int row = StateIconAt(lParam);
-        if (row >= 0) {
-            SetFocus(list_);
-            Toggle(row);
+    case WM_LBUTTONDBLCLK:
+        if (TickAtClick(lParam)) {
             return 0;
         }
         break;
-    }
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) {
-            const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
-            if (focused >= 0) {
-                ToggleSelectedWith(focused);
-            }
+            TickWithSpace();
             return 0;
         }
         break;
@@ -200,20 +192,40 @@ LRESULT BoardListControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_KEYUP:
         events_.keyUp(wParam);
         break;
-    case LVM_SETITEMSTATE: {
-        // Ticks are callback state, so the control drops a tick set on it without a word;
-        // one that another program sets this way is taken here.
-        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-        if (item != nullptr && (item->stateMask & LVIS_STATEIMAGEMASK) != 0 &&
-            (item->state & LVIS_STATEIMAGEMASK) != 0) {
-            TickFromOutside(static_cast<int>(wParam), IsChecked(item->state));
-        }
+    case LVM_SETITEMSTATE:
+        TakeTickSetOnControl(static_cast<int>(wParam), reinterpret_cast<const LVITEMW*>(lParam));
         break;
-    }
     default:
         break;
     }
     return DefaultProc(message, wParam, lParam);
+}
+
+bool BoardListControl::TickAtClick(LPARAM point) {
+    // An owner-data list cannot tick a row by itself: a click on a check box is ours.
+    const int row = StateIconAt(point);
+    if (row < 0) {
+        return false;
+    }
+    SetFocus(list_);
+    Toggle(row);
+    return true;
+}
+
+void BoardListControl::TickWithSpace() {
+    const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    if (focused >= 0) {
+        ToggleSelectedWith(focused);
+    }
+}
+
+void BoardListControl::TakeTickSetOnControl(int row, const LVITEMW* item) {
+    // Ticks are callback state, so the control drops a tick set on it without a word; one
+    // that another program sets this way is taken here.
+    if (item != nullptr && (item->stateMask & LVIS_STATEIMAGEMASK) != 0 &&
+        (item->state & LVIS_STATEIMAGEMASK) != 0) {
+        TickFromOutside(row, IsChecked(item->state));
+    }
 }
 
 int BoardListControl::FindRowStartingWith(const LVFINDINFOW& find, int start) const {

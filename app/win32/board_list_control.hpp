@@ -45,6 +45,9 @@ private:
     friend class BaseSubclass<BoardListControl>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FillItem(LVITEMW& item) const;
+    bool TickAtClick(LPARAM point);
+    void TickWithSpace();
+    void TakeTickSetOnControl(int row, const LVITEMW* item);
     void TickFromOutside(int row, bool checked);
     void Toggle(int row);
     void ToggleSelectedWith(int row);

@@ -236,6 +236,36 @@ bool ClearReadOnlyTextFiles(const std::string& folder) {
     return cleared;
 }
 
+// Opens a file to read while other programs may read it too; 0 or the error.
+DWORD OpenToRead(const std::wstring& path, HANDLE& opened) {
+    return RetryWhileBusy(
+        [&]() -> DWORD {
+            opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        },
+        IsSharingConflict);
+}
+
+// Fills `bytes` from the file's start; a file that turns out shorter leaves them shorter.
+bool ReadWhole(HANDLE file, std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        DWORD read = 0;
+        if (!::ReadFile(file, bytes.data() + done, chunk, &read, nullptr)) {
+            return false;
+        }
+        if (read == 0) {
+            break;
+        }
+        done += read;
+    }
+    bytes.resize(done);
+    return true;
+}
+
 } // namespace
 
 bool Win32FileSystem::FileExists(const std::string& path) {
@@ -250,15 +280,8 @@ bool Win32FileSystem::FolderExists(const std::string& path) {
 
 ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     ReadResult result;
-    const std::wstring wide = ToWide(path);
     HANDLE opened = INVALID_HANDLE_VALUE;
-    const DWORD error = RetryWhileBusy(
-        [&]() -> DWORD {
-            opened = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-            return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-        },
-        IsSharingConflict);
+    const DWORD error = OpenToRead(ToWide(path), opened);
     if (error != 0) {
         // A folder of that name refuses to open as a file; it counts as no file. Asked only
         // now, since a backup reads thousands of files that are there.
@@ -281,22 +304,11 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
                            static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
     // No other program may write while the file is open: its size stays what it was.
     result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
-    std::size_t done = 0;
-    while (done < result.bytes.size()) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(result.bytes.size() - done, 1u << 24));
-        DWORD read = 0;
-        if (!::ReadFile(file.get(), result.bytes.data() + done, chunk, &read, nullptr)) {
-            result.status = ReadResult::Status::CannotOpen;
-            result.bytes.clear();
-            return result;
-        }
-        if (read == 0) {
-            break;
-        }
-        done += read;
+    if (!ReadWhole(file.get(), result.bytes)) {
+        result.status = ReadResult::Status::CannotOpen;
+        result.bytes.clear();
+        return result;
     }
-    result.bytes.resize(done);
     result.status = ReadResult::Status::Ok;
     return result;
 }

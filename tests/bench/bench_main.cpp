@@ -2,11 +2,13 @@
 // answers with its list filled and reads its peak memory there; then starts it once more and
 // times its board-list reload from outside, beside a bare loop over the same thread lists, and
 // reads the peak memory again.
-// With --backup it also times one backup run beside a bare copy loop over the same thread
-// lists; with --fromquil one start with "/fromquil" until the program has backed up and ended
-// by itself, beside the same bare copy loop.
+// Each column with boards is set against the next one without (its program over empty
+// catalogues), so one run can hold a program before a change and after it.
+// With --backup it also times backup runs beside a bare copy loop over the same thread
+// lists, each --backup a program of its own; with --fromquil one start with "/fromquil" until the
+// program has backed up and ended by itself, beside the same bare copy loop.
 //
-// stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
+// stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
 //                [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
 //                [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //
@@ -54,7 +56,7 @@ struct CopyCase {
 
 void Usage() {
     std::fprintf(stderr, "usage: stashkit_bench [--repeat N]"
-                         " [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
+                         " [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]..."
                          " [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
                          " [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...\n");
 }
@@ -240,9 +242,13 @@ int wmain(int argc, wchar_t** argv) {
         repeats = _wtoi(argv[i + 1]);
         i += 2;
     }
-    const std::optional<CopyCase> backup = CopyCaseAt(argc, argv, i, L"--backup");
+    // One backup case for each program measured, each in a program folder of its own.
+    std::vector<CopyCase> backups;
+    while (const std::optional<CopyCase> backup = CopyCaseAt(argc, argv, i, L"--backup")) {
+        backups.push_back(*backup);
+    }
     const std::optional<CopyCase> fromQuil = CopyCaseAt(argc, argv, i, L"--fromquil");
-    if (repeats < 0 || (argc - i) % 3 != 0 || (argc == i && !backup && !fromQuil)) {
+    if (repeats < 0 || (argc - i) % 3 != 0 || (argc == i && backups.empty() && !fromQuil)) {
         Usage();
         return 2;
     }
@@ -251,7 +257,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     std::vector<bench::CaseFigures> figures;
-    std::optional<bench::BackupFigures> backupFigures;
+    std::vector<bench::BackupFigures> backupFigures;
     std::optional<bench::FromQuilFigures> fromQuilFigures;
     int status = 0;
     try {
@@ -265,8 +271,8 @@ int wmain(int argc, wchar_t** argv) {
         for (std::size_t k = 0; repeats > 0 && k < cases.size(); ++k) {
             MeasureReloads(cases[k], paths[k], repeats, figures[k]);
         }
-        if (backup) {
-            backupFigures = MeasureBackup(*backup);
+        for (const CopyCase& backup : backups) {
+            backupFigures.push_back(MeasureBackup(backup));
         }
         if (fromQuil) {
             fromQuilFigures = MeasureFromQuil(*fromQuil);
@@ -288,9 +294,9 @@ int wmain(int argc, wchar_t** argv) {
         separate();
         bench::PrintTable(figures);
     }
-    if (backupFigures) {
+    for (const bench::BackupFigures& backup : backupFigures) {
         separate();
-        bench::PrintBackupTable(*backupFigures);
+        bench::PrintBackupTable(backup);
     }
     if (fromQuilFigures) {
         separate();
