@@ -147,7 +147,8 @@ void FolderSettingsForm::PlaceWindow() {
 void FolderSettingsForm::DressBrowseButton(int id) {
     if (browsePictures_ == nullptr) {
         // One picture per button state; only the disabled state looks different.
-        constexpr COLORREF kFace = RGB(192, 192, 192);
+        // The pictures' grey background, drawn through as the button's own.
+        constexpr COLORREF kSeeThrough = RGB(192, 192, 192);
         constexpr int kSide = 16;
         browsePictures_ = ImageList_Create(kSide, kSide, ILC_COLOR24 | ILC_MASK, 6, 0);
         // The button's image list holds its states in this order: normal, hot, pressed,
@@ -156,7 +157,7 @@ void FolderSettingsForm::DressBrowseButton(int id) {
         for (int picture :
              {IDB_BROWSE, IDB_BROWSE, IDB_BROWSE, IDB_BROWSE_DISABLED, IDB_BROWSE, IDB_BROWSE}) {
             HBITMAP bitmap = LoadBitmapW(instance_, MAKEINTRESOURCEW(picture));
-            ImageList_AddMasked(browsePictures_, bitmap, kFace);
+            ImageList_AddMasked(browsePictures_, bitmap, kSeeThrough);
             DeleteObject(bitmap);
         }
     }

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -108,31 +109,32 @@ std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
     return figures;
 }
 
-void MeasureReloads(const Case& c, const std::vector<std::wstring>& paths, int repeats,
-                    bench::CaseFigures& figures) {
-    figures.repeats = repeats;
-    bench::StashkitRun run(c.programFolder);
-    run.WaitOutStartTimer();
-
+// Medians of the figures taken at each reload of one case.
+struct ReloadSamples {
     std::vector<double> reloads;
     std::vector<double> scans;
     std::vector<double> repaints;
     std::vector<double> catalogues;
     std::vector<double> threadLists;
-    // Taken in turns, so that whatever the machine is doing meanwhile falls on all of them.
-    for (int i = 0; i < repeats; ++i) {
-        reloads.push_back(run.Reload());
-        scans.push_back(bench::ScanThreadListTimes(paths).milliseconds);
-        repaints.push_back(run.RepaintList());
-        const bench::ReloadPhases phases = bench::MeasureReloadPhases(c.quillbyFolder);
-        catalogues.push_back(phases.catalogueMs);
-        threadLists.push_back(phases.threadListMs);
-    }
-    figures.reloadMs = bench::Median(reloads);
-    figures.scanMs = bench::Median(scans);
-    figures.repaintMs = bench::Median(repaints);
-    figures.catalogueMs = bench::Median(catalogues);
-    figures.threadListMs = bench::Median(threadLists);
+};
+
+void TakeReloadSample(const bench::StashkitRun& run, const Case& c,
+                      const std::vector<std::wstring>& paths, ReloadSamples& samples) {
+    samples.reloads.push_back(run.Reload());
+    samples.scans.push_back(bench::ScanThreadListTimes(paths).milliseconds);
+    samples.repaints.push_back(run.RepaintList());
+    const bench::ReloadPhases phases = bench::MeasureReloadPhases(c.quillbyFolder);
+    samples.catalogues.push_back(phases.catalogueMs);
+    samples.threadLists.push_back(phases.threadListMs);
+}
+
+void FinishReloadFigures(bench::StashkitRun& run, const Case& c, const ReloadSamples& samples,
+                         bench::CaseFigures& figures) {
+    figures.reloadMs = bench::Median(samples.reloads);
+    figures.scanMs = bench::Median(samples.scans);
+    figures.repaintMs = bench::Median(samples.repaints);
+    figures.catalogueMs = bench::Median(samples.catalogues);
+    figures.threadListMs = bench::Median(samples.threadLists);
     const bench::RowMemory memory = bench::CountRowMemory(c.quillbyFolder);
     figures.rowsMb = memory.rowsMb;
     figures.rowTextMb = memory.textMb;
@@ -143,6 +145,31 @@ void MeasureReloads(const Case& c, const std::vector<std::wstring>& paths, int r
     figures.peakWorkingSetMb = peak.workingSetMegabytes;
     figures.peakPagefileMb = peak.pagefileMegabytes;
     figures.closedCleanly = run.Close() && figures.closedCleanly;
+}
+
+// Every case's Stashkit runs at once and each reloads in turn, so that whatever the machine
+// does meanwhile falls on all of them alike: a program before a change and after it are set
+// side by side fairly.
+void MeasureReloads(const std::vector<Case>& cases,
+                    const std::vector<std::vector<std::wstring>>& paths, int repeats,
+                    std::vector<bench::CaseFigures>& figures) {
+    std::vector<std::unique_ptr<bench::StashkitRun>> runs;
+    for (const Case& c : cases) {
+        runs.push_back(std::make_unique<bench::StashkitRun>(c.programFolder));
+    }
+    for (const auto& run : runs) {
+        run->WaitOutStartTimer();
+    }
+    std::vector<ReloadSamples> samples(cases.size());
+    for (int i = 0; i < repeats; ++i) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            TakeReloadSample(*runs[k], cases[k], paths[k], samples[k]);
+        }
+    }
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        figures[k].repeats = repeats;
+        FinishReloadFigures(*runs[k], cases[k], samples[k], figures[k]);
+    }
 }
 
 void CreateFolder(const std::wstring& folder) {
@@ -268,8 +295,8 @@ int wmain(int argc, wchar_t** argv) {
         if (!cases.empty()) {
             figures = MeasureStarts(cases, paths);
         }
-        for (std::size_t k = 0; repeats > 0 && k < cases.size(); ++k) {
-            MeasureReloads(cases[k], paths[k], repeats, figures[k]);
+        if (repeats > 0 && !cases.empty()) {
+            MeasureReloads(cases, paths, repeats, figures);
         }
         for (const CopyCase& backup : backups) {
             backupFigures.push_back(MeasureBackup(backup));

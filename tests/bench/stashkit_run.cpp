@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/e2e/driver/message_box.hpp"
+#include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
 #include "tests/e2e/driver/windows.hpp"
 
@@ -62,10 +63,7 @@ struct Started {
 // it runs a single instruction.
 Started Start(HANDLE job, const std::wstring& programFolder, const std::wstring& arguments) {
     const std::wstring exe = programFolder + L"\\Stashkit.exe";
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!arguments.empty()) {
-        commandLine += L" " + arguments;
-    }
+    std::wstring commandLine = e2e::CommandLineOf(exe, arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

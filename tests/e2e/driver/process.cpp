@@ -5,12 +5,17 @@
 
 namespace e2e {
 
-Process Process::Start(const std::wstring& exe, const std::wstring& arguments,
-                       const std::wstring& folder) {
+std::wstring CommandLineOf(const std::wstring& exe, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty()) {
         commandLine += L" " + arguments;
     }
+    return commandLine;
+}
+
+Process Process::Start(const std::wstring& exe, const std::wstring& arguments,
+                       const std::wstring& folder) {
+    std::wstring commandLine = CommandLineOf(exe, arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};

@@ -10,6 +10,9 @@
 
 namespace e2e {
 
+// The command line a user's start gives a program: its path quoted, then the arguments.
+std::wstring CommandLineOf(const std::wstring& exe, const std::wstring& arguments);
+
 class Process {
 public:
     // Starts `exe` with the command line "exe" arguments, in `folder`. Throws on failure.
