@@ -259,6 +259,8 @@ TEST_F(E2eHostLink, AfterANormalEndBacksUpStartsQuillbyAndAsksBeforeClosing) {
         EXPECT_EQ(ListTimes(), Column(list, kTimeColumn));
         EXPECT_EQ(ListTimes(), Column(list, kBackupColumn));
         EXPECT_EQ(CopiesOf("run 1"), Generation(1));
+        // Quillby is started before the question comes, but takes a moment to write down how.
+        EXPECT_TRUE(PollUntil([&] { return QuillbyStarts().size() == 1; }));
         const auto starts = QuillbyStarts();
         ASSERT_EQ(1u, starts.size());
         EXPECT_TRUE(StartedPlainly(starts[0])) << SjisToUtf8(starts[0]);
@@ -283,7 +285,7 @@ TEST_F(E2eHostLink, AfterANormalEndBacksUpStartsQuillbyAndAsksBeforeClosing) {
     EXPECT_SJIS_EQ(IniText(values), IniNow());
     EXPECT_EQ(CopiesOf("run 2"), Generation(1));
     EXPECT_EQ(CopiesOf("run 1"), Generation(2));
-    EXPECT_EQ(2u, QuillbyStarts().size());
+    EXPECT_TRUE(PollUntil([&] { return QuillbyStarts().size() == 2; }));
 }
 
 TEST_F(E2eHostLink, AfterAnAbnormalEndTheListComesUpForARestore) {
