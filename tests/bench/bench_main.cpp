@@ -45,7 +45,7 @@ struct Case {
 constexpr int kDefaultRepeats = 3;
 // Starts per case for the start-up figures. The first start after the catalogues were written
 // is often the slowest; a median of a few says more than any one of them.
-constexpr int kStarts = 3;
+constexpr int kStarts = 5;
 
 // A backup, or a start with "/fromquil", beside the bare copy loop.
 struct CopyCase {
@@ -76,6 +76,24 @@ std::size_t FilesIn(const std::wstring& folder) {
     return count;
 }
 
+// The bare loops run over a Quillby folder, whichever program is measured on it: every case on
+// the same folder gets the median of all their samples, so that two programs are set against
+// one floor.
+std::vector<double> PooledMedians(const std::vector<Case>& cases,
+                                  const std::vector<std::vector<double>>& samples) {
+    std::vector<double> medians;
+    for (const Case& c : cases) {
+        std::vector<double> pooled;
+        for (std::size_t j = 0; j < cases.size(); ++j) {
+            if (cases[j].quillbyFolder == c.quillbyFolder) {
+                pooled.insert(pooled.end(), samples[j].begin(), samples[j].end());
+            }
+        }
+        medians.push_back(bench::Median(pooled));
+    }
+    return medians;
+}
+
 // Starts each case kStarts times, the cases in turns so that whatever the machine does
 // meanwhile falls on all of them, each until its window answers and then closed at once.
 std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
@@ -102,7 +120,7 @@ std::vector<bench::CaseFigures> MeasureStarts(const std::vector<Case>& cases,
         figures[i].boards = paths[i].size();
         figures[i].starts = kStarts;
         figures[i].startMs = bench::Median(starts[i]);
-        figures[i].existenceMs = bench::Median(existence[i]);
+        figures[i].existenceMs = PooledMedians(cases, existence)[i];
         figures[i].startPeakWorkingSetMb = bench::Median(workingSets[i]);
         figures[i].startPeakPagefileMb = bench::Median(pagefiles[i]);
     }
@@ -131,7 +149,6 @@ void TakeReloadSample(const bench::StashkitRun& run, const Case& c,
 void FinishReloadFigures(bench::StashkitRun& run, const Case& c, const ReloadSamples& samples,
                          bench::CaseFigures& figures) {
     figures.reloadMs = bench::Median(samples.reloads);
-    figures.scanMs = bench::Median(samples.scans);
     figures.repaintMs = bench::Median(samples.repaints);
     figures.catalogueMs = bench::Median(samples.catalogues);
     figures.threadListMs = bench::Median(samples.threadLists);
@@ -166,9 +183,15 @@ void MeasureReloads(const std::vector<Case>& cases,
             TakeReloadSample(*runs[k], cases[k], paths[k], samples[k]);
         }
     }
+    std::vector<std::vector<double>> scans;
+    for (const ReloadSamples& taken : samples) {
+        scans.push_back(taken.scans);
+    }
+    const std::vector<double> floors = PooledMedians(cases, scans);
     for (std::size_t k = 0; k < cases.size(); ++k) {
         figures[k].repeats = repeats;
         FinishReloadFigures(*runs[k], cases[k], samples[k], figures[k]);
+        figures[k].scanMs = floors[k];
     }
 }
 
