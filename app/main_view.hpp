@@ -11,6 +11,9 @@
 namespace stashkit {
 
 enum class MainButton { Backup, Restore }; // BtnBkup, BtnRest
+
+// The start-up timer's period; its delay is counted in these steps.
+inline constexpr int kStartupTimerPeriodMs = 200;
 enum class MarkColor { WindowText, Lime, Red, Yellow };
 // Popup menus whose opening the logic reacts to.
 enum class MainPopup { Settings, Report, Other };
@@ -56,7 +59,7 @@ public:
     virtual void SetBoardCount(const std::string& text) = 0;
     virtual void SetBoardCountHint(const std::string& hint) = 0;
 
-    virtual void SetTimerEnabled(bool enabled) = 0; // the start-up timer, 200 ms
+    virtual void SetTimerEnabled(bool enabled) = 0; // the start-up timer
     virtual void Close() = 0;                       // closes the window as its close box does
 };
 

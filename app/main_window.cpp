@@ -1,8 +1,8 @@
 #include "app/main_window.hpp"
 
+#include "app/command.hpp"
 #include "app/version.hpp"
 #include "platform/app_error.hpp"
-#include "app/command.hpp"
 
 #include <array>
 #include <ctime>
@@ -11,16 +11,6 @@
 namespace stashkit {
 
 namespace {
-
-constexpr std::array<AgeView, 7> kAgeViews{{
-    {Command::ViewHalfHour, "30m", 30},
-    {Command::View1Hour, "1h", 60},
-    {Command::View3Hours, "3h", 3 * 60},
-    {Command::View6Hours, "6h", 6 * 60},
-    {Command::View24Hours, "1d", 24 * 60},
-    {Command::View72Hours, "3d", 72 * 60},
-    {Command::ViewAll, "all", 0},
-}};
 
 struct ReportItem {
     Command item;
@@ -50,33 +40,36 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
 }
 
 MainWindow::MainWindow(const MainWindowPorts& ports)
-    : view_(ports.view), boxes_(ports.boxes, modal_), process_(ports.process), files_(ports.files),
-      shell_(ports.shell), folderDialog_(ports.folderDialog, modal_), clock_(ports.clock),
-      dateFormats_(ports.dateFormats), store_(ports.store),
+    : ports_(ports), boxes_(ports.boxes, modal_), folderDialog_(ports.folderDialog, modal_),
       settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
-      rows_(ports.view), ageView_(&kAgeViews.back()) {}
+      source_(ports.view, ports.files, ports.store),
+      boards_(ports.view, ports.files, ports.clock, settings_, source_),
+      runs_({ports.view, boxes_, modal_, ports.files, ports.clock, ports.dateFormats, ports.store},
+            settings_, boards_, source_),
+      host_({ports.view, boxes_, folderDialog_, modal_, ports.files, ports.process, ports.shell},
+            settings_, boards_, runs_) {}
 
 void MainWindow::FormCreate() {
     Guarded([this] {
-        view_.LoadAppIcon();
+        ports_.view.LoadAppIcon();
         std::string caption = "Stashkit  ";
         caption += GetVersionText();
-        view_.SetCaption(caption);
+        ports_.view.SetCaption(caption);
         if (settingsFile_.Missing()) {
             settingsFile_.Create(settings_, folderDialog_);
         } else {
             keepSettingsFileAtClose_ = true;
         }
         LoadSettings();
-        DetectHostEnd();
-        EmphasizeButtons();
+        host_.DetectHostEnd();
+        host_.EmphasizeButtons();
     });
 }
 
 void MainWindow::LoadSettings() {
     const LoadOutcome outcome = settingsFile_.Load(settings_);
     if (outcome.position) {
-        view_.SetPosition(*outcome.position);
+        ports_.view.SetPosition(*outcome.position);
     }
     if (!outcome.complete) {
         return;
@@ -84,32 +77,24 @@ void MainWindow::LoadSettings() {
     keepSettingsFileAtClose_ = false;
 
     if (settings_.AutoBackup) {
-        view_.SetMenuChecked(Command::AutoBackup, true);
+        ports_.view.SetMenuChecked(Command::AutoBackup, true);
     }
     if (settings_.ConfirmExit) {
-        view_.SetMenuChecked(Command::ConfirmExit, true);
+        ports_.view.SetMenuChecked(Command::ConfirmExit, true);
     }
     if (settings_.LaunchHost) {
-        view_.SetMenuChecked(Command::LaunchHost, true);
+        ports_.view.SetMenuChecked(Command::LaunchHost, true);
     }
-    const AgeView* chosen = &kAgeViews.back(); // any other text selects "全て(&A)"
-    for (const AgeView& age : kAgeViews) {
-        if (settings_.AgeFilter == age.filter) {
-            chosen = &age;
-            break;
-        }
-    }
-    SelectAgeView(*chosen);
+    SelectAgeView(AgeViewOf(settings_.AgeFilter));
 }
 
 void MainWindow::FormShow() {
     Guarded([this] {
-        RecoverStoreAtStart();
-        LoadBoardCatalogue();
-        DropAndCountBoards();
-        view_.SetTimerEnabled(true);
+        runs_.RecoverStoreAtStart();
+        boards_.FillAtShow();
+        ports_.view.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
-        random_.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+        boards_.SeedFaces(static_cast<unsigned>(std::time(nullptr)));
     });
 }
 
@@ -122,7 +107,7 @@ bool MainWindow::FormClose() {
         ShowPlainMessage(boxes_, NotSavedAtCloseMessage(settingsFile_.Path()));
         return true;
     }
-    return Guarded([this] { settingsFile_.Save(settings_, view_.Position()); });
+    return Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });
 }
 
 void MainWindow::OnCommand(Command command) {
@@ -140,23 +125,23 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
         CommandHandler handler;
     };
     constexpr auto toggle = [](W& w, Command c) { w.ToggleSwitch(c); };
-    constexpr auto age = [](W& w, Command c) { w.SelectAgeView(c); };
+    constexpr auto age = [](W& w, Command c) { w.SelectAgeView(AgeViewOf(c)); };
     constexpr auto report = [](W& w, Command c) { w.SelectReport(c); };
     constexpr auto source = [](W& w, Command c) { w.SelectRestoreSource(c); };
     static constexpr std::array<Entry, kCommandCount> kHandlers{{
-        {Command::Reload, [](W& w, Command) { w.Reload(); }},
+        {Command::Reload, [](W& w, Command) { w.boards_.Reload(); }},
         {Command::SortForRestore,
          [](W& w, Command) {
              // It may still arrive while its item is disabled (a key, a posted message).
-             if (w.sortForRestoreEnabled_) {
-                 w.SortForRestore();
+             if (w.boards_.SortForRestoreEnabled()) {
+                 w.boards_.SortForRestore();
              }
          }},
-        {Command::Exit, [](W& w, Command) { w.view_.Close(); }},
-        {Command::TickSelected, [](W& w, Command) { w.TickSelectedRows(true); }},
-        {Command::UntickSelected, [](W& w, Command) { w.TickSelectedRows(false); }},
-        {Command::Backup, [](W& w, Command) { w.BackupCommand(); }},
-        {Command::Restore, [](W& w, Command) { w.RestoreCommand(); }},
+        {Command::Exit, [](W& w, Command) { w.ports_.view.Close(); }},
+        {Command::TickSelected, [](W& w, Command) { w.boards_.TickSelectedRows(true); }},
+        {Command::UntickSelected, [](W& w, Command) { w.boards_.TickSelectedRows(false); }},
+        {Command::Backup, [](W& w, Command) { w.runs_.BackupCommand(); }},
+        {Command::Restore, [](W& w, Command) { w.runs_.RestoreCommand(); }},
         {Command::ViewHalfHour, age},
         {Command::View1Hour, age},
         {Command::View3Hours, age},
@@ -179,9 +164,9 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
          [](W& w, Command) {
              w.folderDialog_.ShowFolderDialog(w.settings_, /*firstStart=*/false);
          }},
-        {Command::ViewAllBoards, [](W& w, Command) { w.ViewAllBoards(); }},
+        {Command::ViewAllBoards, [](W& w, Command) { w.boards_.ViewAllBoards(); }},
         // A failure is reported; Stashkit stays open either way.
-        {Command::StartHost, [](W& w, Command) { w.StartHost(); }},
+        {Command::StartHost, [](W& w, Command) { w.host_.StartHost(); }},
         {Command::About, [](W& w, Command) { w.ShowAboutBox(); }},
     }};
     static_assert(
@@ -198,9 +183,8 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
 }
 
 void MainWindow::SelectRestoreSource(Command item) {
-    restoreSource_ = static_cast<int>(item) - static_cast<int>(Command::RestoreFrom001) + 1;
-    view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, item);
-    RefreshBackupColumn();
+    source_.Select(item);
+    boards_.RefreshBackupColumn();
 }
 
 void MainWindow::SelectReport(Command item) {
@@ -218,7 +202,7 @@ void MainWindow::ListKeyUp(int virtualKey, ShiftState shift) {
     Guarded([&] {
         if (virtualKey == kVirtualKeyA && shift.Ctrl && !shift.Shift && !shift.Alt &&
             !shift.MouseButton) {
-            view_.SelectAllRows();
+            boards_.SelectAllRows();
         }
     });
 }
@@ -227,29 +211,23 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     Guarded([this, popup] {
         if (popup == MainPopup::Settings) {
             const bool launchEnabled = settings_.AutoBackup;
-            view_.SetMenuEnabled(Command::LaunchHost, launchEnabled);
-            view_.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
+            ports_.view.SetMenuEnabled(Command::LaunchHost, launchEnabled);
+            ports_.view.SetMenuEnabled(Command::ConfirmExit,
+                                       launchEnabled && settings_.LaunchHost);
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {
-                    view_.SetMenuRadio(Command::ReportAlways, Command::ReportNone, item.item);
+                    ports_.view.SetMenuRadio(Command::ReportAlways, Command::ReportNone,
+                                             item.item);
                 }
             }
         }
     });
 }
 
-void MainWindow::SelectAgeView(Command item) {
-    for (const AgeView& age : kAgeViews) {
-        if (age.item == item) {
-            SelectAgeView(age);
-        }
-    }
-}
-
 void MainWindow::SelectAgeView(const AgeView& age) {
-    view_.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
-    ageView_ = &age;
+    ports_.view.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
+    boards_.SetAgeSpan(age.minutes);
     settings_.AgeFilter = age.filter;
 }
 
@@ -258,12 +236,42 @@ void MainWindow::ToggleSwitch(Command item) {
                   : item == Command::LaunchHost ? settings_.LaunchHost
                                                 : settings_.ConfirmExit;
     value = !value;
-    view_.SetMenuChecked(item, value);
+    ports_.view.SetMenuChecked(item, value);
 }
 
 void MainWindow::ShowAboutBox() {
     boxes_.Show("Stashkit  Version " + GetVersionText() + "\r\n\r\n" + kAboutCredits,
                 "バージョン情報", MsgButtons::Ok, MsgIcon::None);
+}
+
+void MainWindow::StartupTimer() {
+    // A run or the folder dialog holds the action back, and its delay does not run on
+    // meanwhile: the action would rebuild the rows a run is walking, or back up into a folder
+    // still being chosen. A box of no run (the About box) does not: the user asked for nothing
+    // that the action could spoil.
+    if (modal_.Working()) {
+        return;
+    }
+    Guarded([this] { host_.StartupTimer(); });
+}
+
+void MainWindow::FormDblClick() {
+    if (modal_.Open()) {
+        return;
+    }
+    Guarded([this] {
+        // A double click calls off a start-up action that has not come yet.
+        ports_.view.SetTimerEnabled(false);
+        boards_.RefreshThreadListTimes();
+    });
+}
+
+void MainWindow::OnRowChecked(std::size_t row, bool checked) {
+    // The list draws the ticks from the rows, so a tick refused here is undone on screen.
+    if (modal_.Open()) {
+        return;
+    }
+    boards_.Tick(row, checked);
 }
 
 } // namespace stashkit

@@ -1,13 +1,19 @@
 #pragma once
 // The main window's behaviour: start-up, closing and the menu commands, apart from the
-// window system. Every public handler is an event boundary: an unexpected failure ends the
-// handler, is shown in the default error box, and the window stays usable.
+// window system. The window keeps the ports, the settings and the modal state, and hands each
+// command to the part that owns what it changes: the board list, the restore source, the runs
+// over the store and the link to Quillby. Every public handler is an event boundary: an
+// unexpected failure ends the handler, is shown in the default error box, and the window stays
+// usable.
 
+#include "app/age_views.hpp"
+#include "app/board_list_pane.hpp"
 #include "app/command.hpp"
-#include "app/host_end.hpp"
-#include "app/listed_rows.hpp"
+#include "app/host_link.hpp"
 #include "app/main_view.hpp"
 #include "app/modal_state.hpp"
+#include "app/restore_source.hpp"
+#include "app/store_runs.hpp"
 #include "backup/backup_store.hpp"
 #include "boards/board_row.hpp"
 #include "platform/clock.hpp"
@@ -20,18 +26,9 @@
 #include "settings/settings_file.hpp"
 
 #include <exception>
-#include <random>
-#include <set>
 #include <string>
 
 namespace stashkit {
-
-// One item of the View menu: the age filter it chooses.
-struct AgeView {
-    Command item;
-    const char* filter; // the AgeFilter setting's text
-    int minutes;        // what the filter keeps, as the item's caption says; 0: all
-};
 
 struct MainWindowPorts {
     MainView& view;
@@ -82,9 +79,9 @@ public:
     // For the tests, which read what the window keeps but shows only in part.
     const Settings& CurrentSettings() const { return settings_; }
     // The HostEndStatus text of the judgement, as the status mark's table names it.
-    std::string HostEndStatus() const { return MarkOf(hostEnd_).status; }
-    int RestoreSource() const { return restoreSource_; }
-    const BoardRows& Rows() const { return rows_.Read(); }
+    std::string HostEndStatus() const { return host_.Status(); }
+    int RestoreSource() const { return source_.Generation(); }
+    const BoardRows& Rows() const { return boards_.Rows(); }
 
 private:
     template <class Handler> bool Guarded(Handler&& handler);
@@ -94,72 +91,29 @@ private:
     static CommandHandler HandlerOf(Command command);
     void SelectRestoreSource(Command item);
     void SelectReport(Command item);
-
-    void LoadSettings();
-    void DetectHostEnd();
-    void EmphasizeButtons();
     void SelectAgeView(const AgeView& age);
-    void SelectAgeView(Command item);
     void ToggleSwitch(Command item);
     void ShowAboutBox();
+    void LoadSettings();
 
-    // Backup and restore (main_window_backup.cpp). The runs show their own failures and
-    // report whether everything went through; the commands add the completion message.
-    void BackupCommand();
-    void RestoreCommand();
-    bool RunBackup();
-    bool RunRestore();
-    // Finishes or throws away what an interrupted run left, before any generation is read.
-    void RecoverStoreAtStart();
-    std::set<std::string> SharedNamesOfCatalogue();
-
-    // Quillby (main_window_host.cpp). StartHost reports a failure itself.
-    void ActOnHostEnd(); // the start-up action, once its delay has run
-    void AutoBackupAndLaunch();
-    bool StartHost();
-    // Closes the window now, or once the box that is open has been answered.
-    void CloseWhenFree();
-    void RefreshThreadListTimes();
-
-    // The board list (main_window_boards.cpp).
-    void ShowRowsNow();
-    void EnableSortForRestore(bool enabled);
-    void LoadBoardCatalogue();
-    void ReadBoardFiles();
-    void DropAndCountBoards(); // the rows without a thread list go; the rest are counted
-    void UpdateBoardCount();
-    void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
-    void ResetButtonEmphasis();
-    void RefreshBackupColumn();
-    void Reload();
-    void SortForRestore();
-    void ViewAllBoards();
-    void TickSelectedRows(bool checked);
-
-    MainView& view_;
+    // The system as the logic sees it. Its boxes and folder dialog are reached only through
+    // boxes_ and folderDialog_, which hold the window modal while they are open.
+    MainWindowPorts ports_;
     ModalState modal_;
     // Every box of the window, the settings file's and the runs' ones included.
     ModalBoxes boxes_;
-    Process& process_;
-    FileSystem& files_;
-    Shell& shell_;
     ModalFolderDialog folderDialog_;
-    Clock& clock_;
-    DateFormats& dateFormats_;
-    const BackupStore& store_;
     SettingsFile settingsFile_;
-
-    ListedRows rows_;
-    bool sortForRestoreEnabled_ = true;
     Settings settings_;
-    HostEnd hostEnd_ = HostEnd::Undecided;
-    int startCounter_ = 0;
-    const AgeView* ageView_; // "全て(&A)" until the settings choose another
-    int restoreSource_ = 1;
     // A settings file that existed at start but could not be read in full is not overwritten
     // at close: a scanner holding it for a moment must not cost the user's settings.
     bool keepSettingsFileAtClose_ = false;
-    std::mt19937 random_;
+
+    // The parts, each owning its state; built in this order, each given the ones before it.
+    class RestoreSource source_;
+    BoardListPane boards_;
+    StoreRuns runs_;
+    HostLink host_;
 };
 
 template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
@@ -172,7 +126,7 @@ template <class Handler> bool MainWindow::Guarded(Handler&& handler) {
         failure = error.what();
     }
     // What the handler did before a failure stays, and the list shows it behind the error box.
-    rows_.ShowIfChanged();
+    boards_.ShowIfChanged();
     if (!done) {
         ShowErrorReport(boxes_, failure);
     }

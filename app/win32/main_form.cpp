@@ -17,7 +17,6 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
 constexpr UINT_PTR kStartupTimer = 1;
-constexpr UINT kStartupTimerInterval = 200; // ms
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 
@@ -472,7 +471,7 @@ void MainForm::SetBoardCountHint(const std::string& hint) {
 
 void MainForm::SetTimerEnabled(bool enabled) {
     if (enabled) {
-        SetTimer(window_, kStartupTimer, kStartupTimerInterval, nullptr);
+        SetTimer(window_, kStartupTimer, kStartupTimerPeriodMs, nullptr);
     } else {
         KillTimer(window_, kStartupTimer);
     }

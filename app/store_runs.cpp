@@ -1,15 +1,12 @@
-// The main window's backup and restore runs and the commands that start them.
-
-#include "app/main_window.hpp"
+#include "app/store_runs.hpp"
 
 #include "app/button_run.hpp"
 #include "app/version.hpp"
-#include "backup/error_log.hpp"
-#include "backup/backup_column.hpp"
 #include "backup/backup_run.hpp"
+#include "backup/error_log.hpp"
 #include "backup/restore_run.hpp"
-#include "backup/store_hold.hpp"
 #include "backup/run_messages.hpp"
+#include "backup/store_hold.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 
@@ -34,50 +31,52 @@ std::string WhyNotRestored(const RestoreRunResult& result, const std::string& so
 
 } // namespace
 
-std::set<std::string> MainWindow::SharedNamesOfCatalogue() {
+std::set<std::string> StoreRuns::SharedNamesOfCatalogue() {
     // The list may show fewer boards than the catalogue holds (the age filter), and a board it
     // hides may be the one whose list a shared backup file holds.
-    BoardRows boards = rows_;
+    BoardRows boards = boards_.Rows();
     try {
-        ReadAllBoardFiles(files_, settings_.HostExePath, boards);
+        ReadAllBoardFiles(ports_.files, settings_.HostExePath, boards);
     } catch (const AppError&) {
         // The rows read so far and the listed ones are all that can be compared.
     }
-    return SharedBackupNames(files_, boards);
+    return SharedBackupNames(ports_.files, boards);
 }
 
-void MainWindow::BackupCommand() {
+void StoreRuns::BackupCommand() {
     if (RunBackup() && settings_.Report == ReportLevel::ReportAlways) {
-        ShowPlainMessage(boxes_, kBackupDone);
+        ShowPlainMessage(ports_.boxes, kBackupDone);
     }
 }
 
-void MainWindow::RestoreCommand() {
+void StoreRuns::RestoreCommand() {
     if (RunRestore() && settings_.Report >= ReportLevel::ReportRstOnly) {
-        ShowPlainMessage(boxes_, kRestoreDone);
+        ShowPlainMessage(ports_.boxes, kRestoreDone);
     }
 }
 
-void MainWindow::RecoverStoreAtStart() {
-    if (!files_.FolderExists(store_.Folder())) {
+void StoreRuns::RecoverStoreAtStart() {
+    if (!ports_.files.FolderExists(ports_.store.Folder())) {
         return;
     }
     // Another Stashkit at work on the store settles it itself.
-    const StoreHold hold = HoldStore(files_, store_);
+    const StoreHold hold = HoldStore(ports_.files, ports_.store);
     if (!hold.Busy() && hold.recovery.Failed()) {
-        ShowPlainMessage(boxes_, RefusalMessage(hold.recovery));
+        ShowPlainMessage(ports_.boxes, RefusalMessage(hold.recovery));
     }
 }
 
-bool MainWindow::RunBackup() {
-    ButtonRun run(view_, boxes_, MainButton::Backup, modal_);
+bool StoreRuns::RunBackup() {
+    ButtonRun run(ports_.view, ports_.boxes, MainButton::Backup, ports_.modal);
+    ListedRows& rows = boards_.Listed();
     // With no board listed (a wrong log folder, say) a run would push good backups out.
-    if (rows_.empty()) {
-        RefreshBackupColumn();
-        ShowRowsNow();
+    if (rows.empty()) {
+        boards_.RefreshBackupColumn();
+        boards_.ShowNow();
         return true;
     }
-    const BackupRunResult result = BackUpThreadLists(files_, rows_, settings_.HostLogDir, store_);
+    const BackupRunResult result =
+        BackUpThreadLists(ports_.files, rows, settings_.HostLogDir, ports_.store);
     if (result.outcome == BackupRunResult::Outcome::Busy) {
         ShowPlainMessage(run, kStoreBusy);
         return false;
@@ -86,33 +85,30 @@ bool MainWindow::RunBackup() {
         ShowPlainMessage(run, RefusalMessage(result.step));
         return false;
     }
-    if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
-        // The run knows what it wrote; under Wine each file looked up again costs a scan of
-        // its folder.
-        FillBackupColumn(rows_.ForChange(), files_, result.newestTimes);
-        view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
+    if (result.outcome == BackupRunResult::Outcome::Rotated) {
+        source_.FillColumnAfterBackup(rows.ForChange(), result.newestTimes);
     } else {
-        RefreshBackupColumn();
+        boards_.RefreshBackupColumn();
     }
-    ShowRowsNow();
+    boards_.ShowNow();
     const bool noNewGeneration = result.outcome == BackupRunResult::Outcome::NoNewGeneration;
     if (result.errors == 0 && !noNewGeneration) {
         return true;
     }
-    ShowPlainMessage(run,
-                     BackupReport(BackupTally{result.errors, static_cast<int>(rows_.size()),
-                                              result.damaged, result.shared, noNewGeneration}));
+    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows.size()),
+                                                   result.damaged, result.shared,
+                                                   noNewGeneration}));
     return false;
 }
 
-bool MainWindow::RunRestore() {
-    ButtonRun run(view_, boxes_, MainButton::Restore, modal_);
-    const std::string& source = store_.Generation(restoreSource_);
-    ErrorLog log(GetVersionText(), DisplayText(dateFormats_, clock_.Now()), source,
+bool StoreRuns::RunRestore() {
+    ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
+    const std::string& source = source_.Folder();
+    ErrorLog log(GetVersionText(), DisplayText(ports_.dateFormats, ports_.clock.Now()), source,
                  settings_.HostLogDir);
     RestoreRunResult result = RestoreThreadLists(
-        files_, dateFormats_, rows_, store_, restoreSource_, settings_.HostLogDir,
-        [this] { return SharedNamesOfCatalogue(); }, log);
+        ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
+        settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
         ShowPlainMessage(run, WhyNotRestored(result, source));
         return false;
@@ -129,8 +125,8 @@ bool MainWindow::RunRestore() {
         return true; // an earlier run's log stays as it was
     }
     ShowPlainMessage(run, RestoreReport(result.errors, result.total));
-    const std::string& logPath = store_.ErrorLogPath();
-    if (files_.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
+    const std::string& logPath = ports_.store.ErrorLogPath();
+    if (ports_.files.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);
     }
     return false;

@@ -1,15 +1,10 @@
-// The main window's board list: reading the catalogue, the reload, the sort for restore, the
-// all-board view, the ticks and the backup column.
+#include "app/board_list_pane.hpp"
 
-#include "app/main_window.hpp"
-
-#include "backup/backup_column.hpp"
 #include "boards/board_catalogue.hpp"
 #include "boards/board_list.hpp"
-#include "app/command.hpp"
 
 #include <array>
-#include <random>
+#include <string>
 
 namespace stashkit {
 
@@ -31,17 +26,23 @@ constexpr std::array<const char*, 10> kEpochEmoticons{
 
 } // namespace
 
-void MainWindow::ShowRowsNow() {
+void BoardListPane::FillAtShow() {
+    LoadBoardCatalogue();
+    DropBoardsWithoutThreadList(rows_.ForChange(), files_, settings_.HostLogDir);
+    CountAfterDrop();
+}
+
+void BoardListPane::ShowNow() {
     rows_.Show();
     view_.PaintRowsNow();
 }
 
-void MainWindow::EnableSortForRestore(bool enabled) {
+void BoardListPane::EnableSortForRestore(bool enabled) {
     view_.SetMenuEnabled(Command::SortForRestore, enabled);
     sortForRestoreEnabled_ = enabled;
 }
 
-void MainWindow::LoadBoardCatalogue() {
+void BoardListPane::LoadBoardCatalogue() {
     EnableSortForRestore(false);
     try {
         ReadBoardFiles();
@@ -52,37 +53,31 @@ void MainWindow::LoadBoardCatalogue() {
     EnableSortForRestore(true);
 }
 
-void MainWindow::ReadBoardFiles() {
+void BoardListPane::ReadBoardFiles() {
     BoardRows& rows = rows_.ForChange();
     rows.clear();
     ReadAllBoardFiles(files_, settings_.HostExePath, rows);
 }
 
-void MainWindow::DropAndCountBoards() {
-    DropBoardsWithoutThreadList(rows_.ForChange(), files_, settings_.HostLogDir);
-    CountAfterDrop();
-}
-
-void MainWindow::CountAfterDrop() {
+void BoardListPane::CountAfterDrop() {
     UpdateBoardCount();
     view_.SetBoardCountHint(BoardCountHint(rows_));
 }
 
-void MainWindow::UpdateBoardCount() {
+void BoardListPane::UpdateBoardCount() {
     view_.SetBoardCount(BoardCountText(rows_));
 }
 
-void MainWindow::ResetButtonEmphasis() {
+void BoardListPane::ResetButtonEmphasis() {
     view_.SetButtonBold(MainButton::Backup, false);
     view_.SetButtonBold(MainButton::Restore, false);
 }
 
-void MainWindow::RefreshBackupColumn() {
-    FillBackupColumn(rows_.ForChange(), files_, store_.Generation(restoreSource_));
-    view_.SetBackupColumnCaption(BackupColumnCaption(restoreSource_));
+void BoardListPane::RefreshBackupColumn() {
+    source_.FillColumn(rows_.ForChange());
 }
 
-void MainWindow::Reload() {
+void BoardListPane::Reload() {
     try {
         LoadBoardCatalogue();
         // Dropping and reading the times share one look at each thread list.
@@ -98,14 +93,14 @@ void MainWindow::Reload() {
     view_.SetButtonBold(MainButton::Backup, true);
 }
 
-void MainWindow::SortForRestore() {
+void BoardListPane::SortForRestore() {
     BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-    ApplyAgeFilter(rows, ageView_->minutes, clock_.Now());
+    ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
     SortNewestFirst(rows);
     view_.ShowEpochAs(std::string());
-    RefreshBackupColumn();
+    source_.FillColumn(rows);
     UpdateBoardCount();
     UncheckAllRows(rows);
     view_.SetButtonBold(MainButton::Restore, true);
@@ -113,7 +108,7 @@ void MainWindow::SortForRestore() {
     rows_.ShowFromTop();
 }
 
-void MainWindow::ViewAllBoards() {
+void BoardListPane::ViewAllBoards() {
     std::uniform_int_distribution<std::size_t> pick(0, kEpochEmoticons.size() - 1);
     const char* const emoticon = kEpochEmoticons[pick(random_)];
     ReadBoardFiles();
@@ -128,21 +123,18 @@ void MainWindow::ViewAllBoards() {
     ResetButtonEmphasis();
 }
 
-void MainWindow::TickSelectedRows(bool checked) {
+void BoardListPane::RefreshThreadListTimes() {
+    ReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
+    view_.ShowEpochAs(std::string());
+}
+
+void BoardListPane::TickSelectedRows(bool checked) {
     BoardRows& rows = rows_.ForChange();
     if (checked) {
         CheckSelectedRows(rows);
     } else {
         UncheckSelectedRows(rows);
     }
-}
-
-void MainWindow::OnRowChecked(std::size_t row, bool checked) {
-    // The list draws the ticks from the rows, so a tick refused here is undone on screen.
-    if (modal_.Open()) {
-        return;
-    }
-    rows_.Tick(row, checked);
 }
 
 } // namespace stashkit

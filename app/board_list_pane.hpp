@@ -1,0 +1,74 @@
+#pragma once
+// The main window's board list: the rows, what fills and orders them (reload, sort for
+// restore, the all-board view with its faces), the ticks and the selection, and the count.
+
+#include "app/listed_rows.hpp"
+#include "app/main_view.hpp"
+#include "app/restore_source.hpp"
+#include "platform/clock.hpp"
+#include "platform/file_system.hpp"
+#include "settings/settings.hpp"
+
+#include <cstddef>
+#include <random>
+
+namespace stashkit {
+
+class BoardListPane {
+public:
+    BoardListPane(MainView& view, FileSystem& files, Clock& clock, const Settings& settings,
+                  RestoreSource& source)
+        : view_(view), files_(files), clock_(clock), settings_(settings), source_(source),
+          rows_(view) {}
+
+    const BoardRows& Rows() const { return rows_.Read(); }
+    ListedRows& Listed() { return rows_; }
+
+    // Window shown: the catalogue's boards that have a thread list, counted.
+    void FillAtShow();
+    // The faces of the all-board view are drawn from a generator seeded here.
+    void SeedFaces(unsigned seed) { random_.seed(seed); }
+
+    void Reload();
+    // False while the all-board view lists boards without a thread list: the sort must wait
+    // for a reload to drop them again.
+    bool SortForRestoreEnabled() const { return sortForRestoreEnabled_; }
+    void SortForRestore();
+    void ViewAllBoards();
+    // The thread-list times read again, as a double click or the start-up action asks.
+    void RefreshThreadListTimes();
+    void RefreshBackupColumn();
+
+    // What the View menu's age filter keeps at the next sort for restore; 0: all.
+    void SetAgeSpan(int minutes) { ageMinutes_ = minutes; }
+
+    void TickSelectedRows(bool checked);
+    // A tick from the list itself.
+    void Tick(std::size_t row, bool checked) { rows_.Tick(row, checked); }
+    void SelectAllRows() { view_.SelectAllRows(); }
+
+    // Shows what an event changed; called once when each event ends.
+    void ShowIfChanged() { rows_.ShowIfChanged(); }
+    // Shows the rows and paints them now, as a run's end does before its report.
+    void ShowNow();
+
+private:
+    void EnableSortForRestore(bool enabled);
+    void LoadBoardCatalogue();
+    void ReadBoardFiles();
+    void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
+    void UpdateBoardCount();
+    void ResetButtonEmphasis();
+
+    MainView& view_;
+    FileSystem& files_;
+    Clock& clock_;
+    const Settings& settings_;
+    RestoreSource& source_;
+    ListedRows rows_;
+    bool sortForRestoreEnabled_ = true;
+    int ageMinutes_ = 0;
+    std::mt19937 random_;
+};
+
+} // namespace stashkit

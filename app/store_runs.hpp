@@ -1,0 +1,56 @@
+#pragma once
+// The runs over the backup store: the backup, the restore and the settling of what an
+// interrupted run left, each holding the window modal for its length, with their reports and
+// the restore's error log. The runs show their own failures and report whether everything went
+// through; the commands add the completion message the report level asks for.
+
+#include "app/board_list_pane.hpp"
+#include "app/main_view.hpp"
+#include "app/modal_state.hpp"
+#include "app/restore_source.hpp"
+#include "backup/backup_store.hpp"
+#include "platform/clock.hpp"
+#include "platform/date_formats.hpp"
+#include "platform/file_system.hpp"
+#include "platform/message_boxes.hpp"
+#include "settings/settings.hpp"
+
+#include <set>
+#include <string>
+
+namespace stashkit {
+
+struct StoreRunPorts {
+    MainView& view;
+    MessageBoxes& boxes; // the window's modal boxes
+    ModalState& modal;
+    FileSystem& files;
+    Clock& clock;
+    DateFormats& dateFormats;
+    const BackupStore& store;
+};
+
+class StoreRuns {
+public:
+    StoreRuns(const StoreRunPorts& ports, const Settings& settings, BoardListPane& boards,
+              RestoreSource& source)
+        : ports_(ports), settings_(settings), boards_(boards), source_(source) {}
+
+    // The button and menu commands.
+    void BackupCommand();
+    void RestoreCommand();
+    // Finishes or throws away what an interrupted run left, before any generation is read.
+    void RecoverStoreAtStart();
+    bool RunBackup();
+    bool RunRestore();
+
+private:
+    std::set<std::string> SharedNamesOfCatalogue();
+
+    StoreRunPorts ports_;
+    const Settings& settings_;
+    BoardListPane& boards_;
+    RestoreSource& source_;
+};
+
+} // namespace stashkit
