@@ -101,8 +101,8 @@ void HostLink::AutoBackupAndLaunch() {
         return;
     }
     if (!settings_.ConfirmExit ||
-        ports_.boxes.Show(kExitQuestion, kExitQuestionCaption, MsgButtons::YesNo,
-                          MsgIcon::None) == MsgResult::Yes) {
+        ports_.boxes.Show(kExitQuestion, kExitQuestionCaption, MsgButtons::YesNo, MsgIcon::None) ==
+            MsgResult::Yes) {
         CloseWhenFree();
     }
 }
@@ -114,8 +114,7 @@ void HostLink::CloseWhenFree() {
 
 bool HostLink::StartHost() {
     // No parameters and no working folder: Quillby starts in Stashkit's current folder.
-    const long result =
-        ports_.shell.Open(kHostOpenVerb, settings_.HostExePath, "", "", kShow);
+    const long result = ports_.shell.Open(kHostOpenVerb, settings_.HostExePath, "", "", kShow);
     if (result > 32) {
         return true;
     }

@@ -30,8 +30,7 @@ struct HostLinkPorts {
 class HostLink {
 public:
     // The folder settings dialog the judgement may open changes `settings`.
-    HostLink(const HostLinkPorts& ports, Settings& settings, BoardListPane& boards,
-             StoreRuns& runs)
+    HostLink(const HostLinkPorts& ports, Settings& settings, BoardListPane& boards, StoreRuns& runs)
         : ports_(ports), settings_(settings), boards_(boards), runs_(runs) {}
 
     // Judges how Quillby ended and shows the status mark.

@@ -212,13 +212,11 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
         if (popup == MainPopup::Settings) {
             const bool launchEnabled = settings_.AutoBackup;
             ports_.view.SetMenuEnabled(Command::LaunchHost, launchEnabled);
-            ports_.view.SetMenuEnabled(Command::ConfirmExit,
-                                       launchEnabled && settings_.LaunchHost);
+            ports_.view.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {
-                    ports_.view.SetMenuRadio(Command::ReportAlways, Command::ReportNone,
-                                             item.item);
+                    ports_.view.SetMenuRadio(Command::ReportAlways, Command::ReportNone, item.item);
                 }
             }
         }

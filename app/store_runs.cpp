@@ -95,9 +95,9 @@ bool StoreRuns::RunBackup() {
     if (result.errors == 0 && !noNewGeneration) {
         return true;
     }
-    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows.size()),
-                                                   result.damaged, result.shared,
-                                                   noNewGeneration}));
+    ShowPlainMessage(run,
+                     BackupReport(BackupTally{result.errors, static_cast<int>(rows.size()),
+                                              result.damaged, result.shared, noNewGeneration}));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
+#include "tests/support/packed_time.hpp"
 
 #include <string>
 
@@ -18,6 +19,10 @@ inline const std::string kStore = kProgram + "backup\\";
 inline const std::string kExe = "C:\\Quillby\\Qlb.exe";
 inline const std::string kConfig = "C:\\Quillby\\config\\";
 inline const std::string kLog = "C:\\Quillby\\log\\";
+
+// Times of thread lists on the rig's day and the evening before.
+inline const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
+inline const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
 
 // A plain class, so that a test fixture can derive from it and a table can make one per case.
 struct MainWindowRig {

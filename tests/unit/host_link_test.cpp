@@ -1,7 +1,8 @@
-// The main window and Quillby: how its last end is judged, the one-shot action of the start-up
-// timer, starting Quillby, and the double click.
+// The window's link to Quillby: the judgement's questions and messages, the one-shot action of
+// the start-up timer, starting Quillby, and the double click.
 
 #include "app/command.hpp"
+#include "tests/support/host_world.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -12,139 +13,7 @@ namespace {
 
 using namespace stashkit::testing;
 
-const PackedTime kReference = Packed(2026, 12, 16, 20, 0, 0); // ngword.bak
-const PackedTime kLater = Packed(2026, 12, 16, 20, 0, 2);
-const PackedTime kEarlier = Packed(2026, 12, 16, 19, 59, 58);
-const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
-const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
-
-const std::string kConfigQuestion = "Quilの正常終了/異常終了を判断できませんでした。\r\n"
-                                    "「フォルダ設定→Quillbyの実行ファイル(&E)」\r\n"
-                                    " が正しくない可能性があります。\r\n\r\n"
-                                    "今すぐ再設定しますか?";
-
-// What the settings file holds.
-struct Options {
-    std::string autoKeys = "AutoBup=0\r\nExecQuil=0\r\nConfirm=0\r\n";
-    int report = 9;
-    int delay = 1;
-    std::string exe = kExe;
-};
-
-// A window over an in-memory Quillby with two boards; a table makes one per case.
-struct HostWorld : MainWindowRig {
-
-    HostWorld() {
-        files.AddFile(kConfig + "board.2ch",
-                      Line2ch("News", "s1", "news") + Line2ch("Cook", "s2", "cook"));
-        files.AddFile(kConfig + "board.machi", "");
-        files.AddFile(kLog + "s1\\news\\subject.txt", "news", kYesterday);
-        files.AddFile(kLog + "s2\\cook\\subject.txt", "cook", kMorning);
-    }
-
-    void WriteSettings(const Options& options) {
-        files.AddFile(kProgram + "Stashkit.ini",
-                      "[Exe]\r\nDelay=" + std::to_string(options.delay) +
-                          "\r\nFilter=all\r\nReport=" + std::to_string(options.report) +
-                          "\r\n[Auto]\r\n" + options.autoKeys + "[Quil]\r\nExe=" + options.exe +
-                          "\r\nLogDir=C:\\Quillby\\log\r\n");
-    }
-    void EndedNormally() {
-        files.AddFile(kConfig + "ngword.bak", "", kReference);
-        files.AddFile(kConfig + "qlb.fav", "", kLater);
-    }
-    void EndedAbnormally() {
-        files.AddFile(kConfig + "ngword.bak", "", kReference);
-        files.AddFile(kConfig + "qlb.fav", "", kReference);
-    }
-    void Start(const Options& options = {}) {
-        WriteSettings(options);
-        window.FormCreate();
-        window.FormShow();
-    }
-    // Ticks until the timer has acted; the number of ticks it took.
-    int TickUntilActed() {
-        int ticks = 0;
-        while (view.timerEnabled && ticks < 100) {
-            window.StartupTimer();
-            ++ticks;
-        }
-        return ticks;
-    }
-    bool BackedUp() { return files.FileExists(kStore + "001\\news.txt"); }
-};
-
 struct HostLinkTest : ::testing::Test, HostWorld {};
-
-TEST(HostEndTest, TheJudgementFollowsTheCandidateTimesAndTheSwitch) {
-    const PackedTime k2044 = Packed(2044, 3, 1, 12, 0, 0); // packed times turn negative here
-    const PackedTime k2045 = Packed(2045, 5, 1, 12, 0, 0);
-    const struct {
-        const char* name;
-        std::vector<std::pair<std::string, PackedTime>> candidates;
-        PackedTime reference;
-        std::vector<std::string> arguments;
-        const char* status;
-        const char* mark;
-        MarkColor color;
-    } cases[] = {
-        {"all missing", {}, kReference, {}, "err", "×", MarkColor::Red},
-        {"equal time", {{"board.usr", kReference}}, kReference, {}, "err", "×", MarkColor::Red},
-        {"earlier", {{"handle.ini", kEarlier}}, kReference, {}, "err", "×", MarkColor::Red},
-        {"only qlb.fav later",
-         {{"board.usr", kEarlier}, {"qlb.fav", kLater}},
-         kReference,
-         {},
-         "ok",
-         "○",
-         MarkColor::Lime},
-        {"first later", {{"board.usr", kLater}}, kReference, {}, "ok", "○", MarkColor::Lime},
-        {"switch in capitals", {}, kReference, {"/FROMQUIL"}, "ql", "→", MarkColor::Yellow},
-        {"switch in mixed case",
-         {{"qlb.bak", kLater}},
-         kReference,
-         {"/FromQuil", "x"},
-         "ql",
-         "→",
-         MarkColor::Yellow},
-        {"switch as second argument",
-         {},
-         kReference,
-         {"x", "/fromquil"},
-         "err",
-         "×",
-         MarkColor::Red},
-        {"switch with more", {}, kReference, {"/fromquil2"}, "err", "×", MarkColor::Red},
-        {"all missing after 2044", {}, k2044, {}, "err", "×", MarkColor::Red},
-        {"later after 2044", {{"qlb.fav", k2045}}, k2044, {}, "ok", "○", MarkColor::Lime},
-        {"before 2044 against after", {{"qlb.fav", kLater}}, k2044, {}, "err", "×", MarkColor::Red},
-        {"after 2044 against before",
-         {{"qlb.fav", k2044}},
-         kReference,
-         {},
-         "ok",
-         "○",
-         MarkColor::Lime},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        HostWorld world;
-        world.files.AddFile(kConfig + "ngword.bak", "", c.reference);
-        for (const auto& [name, time] : c.candidates) {
-            world.files.AddFile(kConfig + name, "", time);
-        }
-        world.process.arguments = c.arguments;
-        world.WriteSettings({});
-        world.window.FormCreate();
-        EXPECT_TRUE(world.boxes.shown.empty());
-        EXPECT_EQ(world.window.HostEndStatus(), c.status);
-        EXPECT_EQ(world.view.statusMark, c.mark);
-        EXPECT_EQ(world.view.statusColor, c.color);
-        EXPECT_EQ(world.view.bold[MainButton::Backup], std::string(c.status) == "ok");
-        EXPECT_EQ(world.view.bold[MainButton::Restore], std::string(c.status) == "err");
-        EXPECT_EQ(world.process.currentFolder, "C:\\Work");
-    }
-}
 
 TEST_F(HostLinkTest, AMissingReferenceFileLeavesTheEndUnjudgedWhateverTheSwitch) {
     files.AddFile(kConfig + "qlb.fav", "", kLater);

@@ -1,6 +1,8 @@
-// The main window's board list commands, with the recording view and an in-memory Quillby.
+// The main window's board list: the rows its commands fill, order, count and tick, with the
+// recording view and an in-memory Quillby.
 
 #include "app/command.hpp"
+#include "tests/support/board_list_world.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -11,39 +13,9 @@ namespace {
 
 using namespace stashkit::testing;
 
-const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
-const PackedTime kEarly = Packed(2026, 12, 17, 6, 0, 0);
-const PackedTime kLastWeek = Packed(2026, 12, 10, 12, 0, 0);
+struct BoardListPaneTest : BoardListWorld {};
 
-struct MainWindowBoardsTest : ::testing::Test, MainWindowRig {
-
-    MainWindowBoardsTest() {
-        files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"
-                            "[Exe]\r\nFilter=all\r\n");
-        files.AddFile(kConfig + "board.machi", "");
-        files.AddFile(kConfig + "ngword.bak", ""); // no candidate is later: "err"
-    }
-
-    void Catalogue(const std::string& lines) { files.AddFile(kConfig + "board.2ch", lines); }
-    void ThreadList(const std::string& server, const std::string& folder, PackedTime time) {
-        files.AddFile(kLog + server + "\\" + folder + "\\subject.txt", "list", time);
-    }
-    void Start() {
-        window.FormCreate();
-        window.FormShow();
-    }
-    // Three boards with thread lists of different ages, and one without.
-    void StartWithFourBoards() {
-        Catalogue(Line2ch("old", "s1", "old") + Line2ch("none", "s1", "none") +
-                  Line2ch("morning", "s2", "morning") + Line2ch("early", "s1", "early"));
-        ThreadList("s1", "old", kLastWeek);
-        ThreadList("s2", "morning", kMorning);
-        ThreadList("s1", "early", kEarly);
-        Start();
-    }
-};
-
-TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsTheTimer) {
+TEST_F(BoardListPaneTest, StartListsBoardsWithThreadListsCountsThemAndStartsTheTimer) {
     StartWithFourBoards();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "morning", "early"}));
@@ -55,13 +27,13 @@ TEST_F(MainWindowBoardsTest, StartListsBoardsWithThreadListsCountsThemAndStartsT
     EXPECT_TRUE(view.IsEnabled(Command::SortForRestore));
 }
 
-TEST_F(MainWindowBoardsTest, ALogFolderEndingInHalfACharacterStillFindsTheThreadLists) {
+TEST_F(BoardListPaneTest, ALogFolderEndingInHalfACharacterStillFindsTheThreadLists) {
     files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\x81\r\n");
     StartWithFourBoards();
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"old", "morning", "early"}));
 }
 
-TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow) {
+TEST_F(BoardListPaneTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow) {
     window.FormCreate();
     window.FormShow();
     ASSERT_EQ(boxes.Texts(),
@@ -72,7 +44,7 @@ TEST_F(MainWindowBoardsTest, MissingCatalogueIsReportedAndSkipsTheRestOfTheShow)
     EXPECT_TRUE(view.IsEnabled(Command::SortForRestore)) << "enabled again after the failure";
 }
 
-TEST_F(MainWindowBoardsTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBackup) {
+TEST_F(BoardListPaneTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBackup) {
     StartWithFourBoards();
     window.OnCommand(Command::RestoreFrom002); // fills the backup column and its caption
     ThreadList("s1", "none", kEarly);          // a board gains its thread list
@@ -89,7 +61,7 @@ TEST_F(MainWindowBoardsTest, ReloadShowsTimesEmptiesBackupCellsAndEmphasisesBack
     EXPECT_FALSE(view.bold[MainButton::Restore]);
 }
 
-TEST_F(MainWindowBoardsTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) {
+TEST_F(BoardListPaneTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) {
     StartWithFourBoards();
     files.AddFile(kStore + "001\\morning.txt", "b", Packed(2026, 12, 16, 22, 0, 0));
     window.OnCommand(Command::View6Hours);
@@ -120,7 +92,7 @@ TEST_F(MainWindowBoardsTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) 
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early", "old"}));
 }
 
-TEST_F(MainWindowBoardsTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesOn) {
+TEST_F(BoardListPaneTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesOn) {
     StartWithFourBoards();
     files.RemoveFile(kLog + "s1\\early\\subject.txt");
     window.OnCommand(Command::SortForRestore);
@@ -131,7 +103,7 @@ TEST_F(MainWindowBoardsTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesO
     EXPECT_TRUE(view.bold[MainButton::Restore]);
 }
 
-TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
+TEST_F(BoardListPaneTest, SelectionFollowsItsRowsThroughTheSort) {
     StartWithFourBoards();
     view.selected = {0}; // "old"
     window.OnCommand(Command::SortForRestore);
@@ -141,7 +113,7 @@ TEST_F(MainWindowBoardsTest, SelectionFollowsItsRowsThroughTheSort) {
     EXPECT_EQ(view.selected, (std::set<std::size_t>{0}));
 }
 
-TEST_F(MainWindowBoardsTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
+TEST_F(BoardListPaneTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
     StartWithFourBoards();
     view.selected = {2};
     for (Command command : {Command::Reload, Command::TickSelected, Command::RestoreFrom002,
@@ -157,7 +129,7 @@ TEST_F(MainWindowBoardsTest, OnlyTheSortForRestoreBringsTheFirstRowsIntoView) {
     EXPECT_EQ(view.showCountAtScroll, shows + 1) << "the sorted rows are shown, then scrolled";
 }
 
-TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {
+TEST_F(BoardListPaneTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheSort) {
     Catalogue(Line2ch("none", "s1", "none") + Line2ch("morning", "s2", "morning") +
               Line2ch("gone", "s1", "gone") + Line2ch("up", "..", "x"));
     ThreadList("s2", "morning", kMorning);
@@ -191,7 +163,7 @@ TEST_F(MainWindowBoardsTest, AllBoardViewShowsEveryBoardWithAFaceAndDisablesTheS
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning"}));
 }
 
-TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
+TEST_F(BoardListPaneTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     StartWithFourBoards();
     window.OnCommand(Command::TickSelected); // nothing selected
     for (const BoardRow& row : window.Rows()) {
@@ -216,19 +188,7 @@ TEST_F(MainWindowBoardsTest, TickCommandsAndCtrlAWorkOnTheSelection) {
     EXPECT_TRUE(window.Rows()[1].Checked);
 }
 
-TEST_F(MainWindowBoardsTest, ChoosingARestoreSourceFillsTheColumnFromThatGeneration) {
-    StartWithFourBoards();
-    files.AddFile(kStore + "002\\old.txt", "b", Packed(2026, 12, 1, 0, 0, 0));
-    files.AddFile(kStore + "001\\old.txt", "b", Packed(2026, 12, 9, 1, 2, 4));
-    window.OnCommand(Command::RestoreFrom002);
-    EXPECT_TRUE(view.IsChecked(Command::RestoreFrom002));
-    EXPECT_FALSE(view.IsChecked(Command::RestoreFrom001));
-    EXPECT_EQ(view.backupCaption, "バックアップ (002)");
-    EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/01", "NotFound", "NotFound"}));
-    EXPECT_EQ(view.Column(1), (std::vector<std::string>(3, ""))) << "other columns stay";
-}
-
-TEST_F(MainWindowBoardsTest, EmptyListCountsZeroEverywhere) {
+TEST_F(BoardListPaneTest, EmptyListCountsZeroEverywhere) {
     Catalogue("");
     Start();
     window.OnCommand(Command::Reload);

@@ -1,7 +1,9 @@
-// The backup and restore commands of the main window, over an in-memory Quillby and store.
+// The runs over the store: the backup and restore commands, their reports and the error log,
+// over an in-memory Quillby and store.
 
 #include "app/command.hpp"
 #include "resources/version.h"
+#include "tests/support/backup_world.hpp"
 #include "tests/support/main_window_rig.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -17,65 +19,9 @@ namespace {
 
 using namespace stashkit::testing;
 
-const std::string kProgram = "C:\\Tools\\Stashkit\\";
-const std::string kStore = kProgram + "backup\\";
-const std::string kConfig = "C:\\Quillby\\config\\";
-const std::string kLog = "C:\\Quillby\\log\\";
-constexpr SystemError kAccessDenied = 5;
+struct StoreRunsTest : ::testing::Test, BackupWorld {};
 
-const PackedTime kMorning = Packed(2026, 12, 17, 8, 30, 0);
-const PackedTime kYesterday = Packed(2026, 12, 16, 21, 0, 0);
-
-// A window over an in-memory Quillby and store; a table makes one per case.
-struct BackupWorld : MainWindowRig {
-
-    void Start(const std::string& catalogue, int report = 9, const std::string& machi = "") {
-        files.AddFile(kProgram + "Stashkit.ini",
-                      "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n"
-                      "[Exe]\r\nFilter=all\r\nReport=" +
-                          std::to_string(report) + "\r\n");
-        files.AddFile(kConfig + "board.machi", machi);
-        files.AddFile(kConfig + "ngword.bak", ""); // no candidate is later: "err"
-        files.AddFile(kConfig + "board.2ch", catalogue);
-        window.FormCreate();
-        window.FormShow();
-        ASSERT_TRUE(boxes.shown.empty()) << boxes.Texts()[0];
-    }
-    void ThreadList(const std::string& board, const std::string& bytes, PackedTime time) {
-        files.AddFile(kLog + board + "\\subject.txt", bytes, time);
-    }
-    // Three boards with thread lists, on two servers; a machi board lies two folders deep.
-    void StartWithBoards(int report = 9) {
-        ThreadList("s1\\news", "news s1", kMorning);
-        ThreadList("s2\\sports", "sports s2", kYesterday);
-        ThreadList("s1\\abc\\def", "abc", kYesterday);
-        Start(Line2ch("News", "s1", "news") + Line2ch("Sports", "s2", "sports"), report,
-              "machi\t1\tDeep\t0\t0\t0\t0\thttp:\ts1\tabc\tdef\t0\t0\t0\t0\t0\r\n");
-    }
-    void ClickButton(Command command) {
-        boxes.onShow = [this](const ShownBox&) {
-            seenWhileBoxOpen.push_back({view.buttonEnabled[MainButton::Backup],
-                                        view.buttonEnabled[MainButton::Restore], view.busy});
-        };
-        window.OnCommand(command);
-    }
-    void ExpectButtonReady(MainButton button) {
-        EXPECT_TRUE(view.buttonEnabled.at(button));
-        EXPECT_EQ(view.focusedButton, button);
-        EXPECT_FALSE(view.busy);
-    }
-
-    struct ButtonsSeen {
-        bool backupEnabled;
-        bool restoreEnabled;
-        bool busy;
-    };
-    std::vector<ButtonsSeen> seenWhileBoxOpen;
-};
-
-struct MainWindowBackupTest : ::testing::Test, BackupWorld {};
-
-TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) {
+TEST_F(StoreRunsTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) {
     StartWithBoards();
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
@@ -103,7 +49,7 @@ TEST_F(MainWindowBackupTest, BackupCopiesEveryBoardShiftsAndRefreshesTheColumn) 
     ExpectButtonReady(MainButton::Backup);
 }
 
-TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
+TEST_F(StoreRunsTest, CompletionMessagesFollowTheReportLevel) {
     const struct {
         int report;
         bool backupDone;
@@ -131,7 +77,7 @@ TEST_F(MainWindowBackupTest, CompletionMessagesFollowTheReportLevel) {
     }
 }
 
-TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
+TEST_F(StoreRunsTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied) {
     StartWithBoards();
     files.RemoveFile(kLog + "s2\\sports\\subject.txt");
     ClickButton(Command::Backup);
@@ -160,7 +106,7 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
 }
 
-TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
+TEST_F(StoreRunsTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
     const std::string store = "C:\\Tools\\Stashkit\\backup";
     const std::string preparation = "バックアップ用フォルダの準備に失敗しました。\r\n"
                                     "\r\n"
@@ -202,7 +148,7 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
     }
 }
 
-TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
+TEST_F(StoreRunsTest, AnEmptyListLeavesTheStoreAsItIs) {
     Start("");
     files.AddFile(kStore + "003\\old.txt", "3");
     window.OnCommand(Command::Backup);
@@ -213,7 +159,7 @@ TEST_F(MainWindowBackupTest, AnEmptyListLeavesTheStoreAsItIs) {
     ExpectButtonReady(MainButton::Backup);
 }
 
-TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
+TEST_F(StoreRunsTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
     StartWithBoards();
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
@@ -239,7 +185,7 @@ TEST_F(MainWindowBackupTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
 // Boards whose backup files are one file on Windows: "news" on two servers (one of them has no
 // thread list and is known only to the catalogue), "abc\def" beside "abc_def", "Live" beside
 // "live". Only the board with a name of its own is written back.
-TEST_F(MainWindowBackupTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
+TEST_F(StoreRunsTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
     for (const char* board :
          {"s1\\news", "s1\\abc_def", "s1\\Live", "s3\\live", "s1\\solo", "s1\\abc\\def"}) {
         ThreadList(board, std::string("current ") + board, kMorning);
@@ -441,7 +387,7 @@ void LeaveAHalfDoneRotation(MemoryFileSystem& files) {
     files.AddFile(kStore + "staging\\news.txt", "newest", kMorning);
 }
 
-TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewestGeneration) {
+TEST_F(StoreRunsTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewestGeneration) {
     LeaveAHalfDoneRotation(files);
     StartWithBoards();
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"),
@@ -459,7 +405,7 @@ TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewes
 }
 
 // A store that cannot be settled is said so at start-up, and no restore reads it.
-TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
+TEST_F(StoreRunsTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
     LeaveAHalfDoneRotation(files);
     files.deleteFailures.insert(kStore + "retired");
     ThreadList("s1\\news", "news s1", kMorning);
@@ -482,7 +428,7 @@ TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARe
 
 // Another Stashkit works on the store: a run says so in one box and touches nothing; the
 // start leaves the settling of the store to the other one.
-TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
+TEST_F(StoreRunsTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
     LeaveAHalfDoneRotation(files);
     files.lockedByOthers.insert("C:\\Tools\\Stashkit\\backup");
     StartWithBoards();
@@ -500,162 +446,6 @@ TEST_F(MainWindowBackupTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
         EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     }
     ExpectButtonReady(MainButton::Restore);
-}
-
-// What a handler reaching the window could change: the rows and their ticks, the list and its
-// selection, the settings and the menu marks, the timer, the files, and what it opened or
-// started. Its text shows the difference when a test fails.
-std::string StateOf(BackupWorld& world) {
-    std::ostringstream state;
-    for (const BoardRow& row : world.window.Rows()) {
-        state << row.Name << " | " << row.ListTime.value_or(0) << " | "
-              << row.BackupTime.value_or(0) << " | " << row.Checked << "\n";
-    }
-    state << "shown " << world.view.showCount << ", selected";
-    for (std::size_t row : world.view.selected) {
-        state << " " << row;
-    }
-    const Settings& settings = world.window.CurrentSettings();
-    state << "\nsettings " << settings.StartDelay << " " << settings.AgeFilter << " "
-          << static_cast<int>(settings.Report) << " " << settings.AutoBackup << settings.LaunchHost
-          << settings.ConfirmExit << " " << settings.HostExePath << " " << settings.HostLogDir
-          << ", source " << world.window.RestoreSource() << ", marks";
-    for (const auto& [item, checked] : world.view.checked) {
-        state << " " << item << "=" << checked;
-    }
-    state << "\ntimer " << world.view.timerEnabled << ", close " << world.view.closeRequests
-          << ", started " << world.shell.calls.size() << ", dialogs " << world.dialog.calls.size()
-          << ", boxes " << world.boxes.shown.size() << ", file steps " << world.files.operations;
-    for (const std::string& path : world.files.Tree("C:")) {
-        state << "\n" << path;
-        if (path.back() != '\\') {
-            state << " = " << world.files.Bytes("C:\\" + path);
-        }
-    }
-    return state.str();
-}
-
-TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
-    // A started window with a store, "News" and "Deep" ticked, nothing selected.
-    const auto ready = [](BackupWorld& world) {
-        world.StartWithBoards();
-        world.files.AddFile(kStore + "001\\news.txt", "news backup", kYesterday);
-        world.files.AddFile(kStore + "001\\abc_def.txt", "deep backup", kYesterday);
-        world.view.selected = {0, 2};
-        world.window.OnCommand(Command::TickSelected);
-        world.view.selected = {};
-    };
-    // A box of no run asks nothing the start-up action could spoil, so it does not hold the
-    // action back (the timer's own test shows it acting); everything else it holds.
-    const struct {
-        const char* name;
-        std::function<void(BackupWorld&)> open; // makes the window show it
-        bool holdsTheTimer;
-    } modals[] = {
-        {"a backup's report, inside the run",
-         [&](BackupWorld& world) {
-             ready(world);
-             world.files.RemoveFile(kLog + "s2\\sports\\subject.txt");
-             world.window.OnCommand(Command::Backup);
-         },
-         true},
-        {"the backup's completion message, after the run",
-         [&](BackupWorld& world) {
-             ready(world);
-             world.window.OnCommand(Command::Backup);
-         },
-         false},
-        {"a restore's error, halfway through",
-         [&](BackupWorld& world) {
-             ready(world);
-             world.files.AddFile(kLog + "s1\\abc\\def\\subject.inf", "DateTime=yesterday\r\n");
-             world.window.OnCommand(Command::Restore);
-         },
-         true},
-        {"the About box",
-         [&](BackupWorld& world) {
-             ready(world);
-             world.window.OnCommand(Command::About);
-         },
-         false},
-        {"the folder settings dialog",
-         [&](BackupWorld& world) {
-             ready(world);
-             world.window.OnCommand(Command::FolderSettings);
-         },
-         true},
-        {"the settings file's box at the first start",
-         [](BackupWorld& world) { world.window.FormCreate(); }, false},
-    };
-
-    struct Intrusion {
-        std::string name;
-        std::function<void(BackupWorld&)> act;
-    };
-    std::vector<Intrusion> intrusions{
-        {"a tick",
-         [](BackupWorld& world) {
-             world.window.OnRowChecked(1, true);
-             world.window.OnRowChecked(0, false);
-         }},
-        {"a close from the taskbar",
-         [](BackupWorld& world) {
-             EXPECT_FALSE(world.window.FormClose()) << "the window must stay open";
-         }},
-        {"the start-up timer",
-         [](BackupWorld& world) {
-             for (int tick = 0; tick < 20; ++tick) {
-                 world.window.StartupTimer();
-             }
-         }},
-        {"a double click", [](BackupWorld& world) { world.window.FormDblClick(); }},
-        {"Ctrl+A", [](BackupWorld& world) { world.window.ListKeyUp('A', {.Ctrl = true}); }},
-    };
-    // Every command of the menu and the buttons.
-    std::vector<Command> commands;
-    for (int id = static_cast<int>(Command::Reload); id <= static_cast<int>(Command::About); ++id) {
-        commands.push_back(static_cast<Command>(id));
-    }
-    for (const Command command : commands) {
-        const std::string name = "command " + std::to_string(static_cast<int>(command));
-        intrusions.push_back({name, [command](BackupWorld& world) {
-                                  // The tick commands work on the selection.
-                                  const std::set<std::size_t> selected = world.view.selected;
-                                  world.view.selected = {0, 1, 2};
-                                  world.window.OnCommand(command);
-                                  world.view.selected = selected;
-                              }});
-    }
-
-    for (const auto& modal : modals) {
-        BackupWorld undisturbed;
-        modal.open(undisturbed);
-        for (const Intrusion& intrusion : intrusions) {
-            if (!modal.holdsTheTimer && intrusion.name == "the start-up timer") {
-                continue;
-            }
-            SCOPED_TRACE(std::string(modal.name) + ", " + intrusion.name);
-            BackupWorld world;
-            bool intruded = false;
-            const auto whileOpen = [&] {
-                if (intruded) {
-                    return;
-                }
-                intruded = true;
-                const std::string before = StateOf(world);
-                intrusion.act(world);
-                EXPECT_EQ(before, StateOf(world));
-            };
-            world.boxes.onShow = [&](const ShownBox&) { whileOpen(); };
-            world.dialog.user = [&](Settings&) {
-                whileOpen();
-                return false;
-            };
-            modal.open(world);
-            ASSERT_TRUE(intruded);
-            EXPECT_EQ(StateOf(undisturbed), StateOf(world)) << "the run went on as if alone";
-        }
-    }
 }
 
 } // namespace

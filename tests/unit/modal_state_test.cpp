@@ -1,0 +1,177 @@
+// What holds the main window modal: nothing that reaches it while a box, the folder settings
+// dialog or a run is open changes the rows, the settings or the store.
+
+#include "app/command.hpp"
+#include "tests/support/backup_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace stashkit {
+namespace {
+
+using namespace stashkit::testing;
+
+// What a handler reaching the window could change: the rows and their ticks, the list and its
+// selection, the settings and the menu marks, the timer, the files, and what it opened or
+// started. Its text shows the difference when a test fails.
+std::string StateOf(BackupWorld& world) {
+    std::ostringstream state;
+    for (const BoardRow& row : world.window.Rows()) {
+        state << row.Name << " | " << row.ListTime.value_or(0) << " | "
+              << row.BackupTime.value_or(0) << " | " << row.Checked << "\n";
+    }
+    state << "shown " << world.view.showCount << ", selected";
+    for (std::size_t row : world.view.selected) {
+        state << " " << row;
+    }
+    const Settings& settings = world.window.CurrentSettings();
+    state << "\nsettings " << settings.StartDelay << " " << settings.AgeFilter << " "
+          << static_cast<int>(settings.Report) << " " << settings.AutoBackup << settings.LaunchHost
+          << settings.ConfirmExit << " " << settings.HostExePath << " " << settings.HostLogDir
+          << ", source " << world.window.RestoreSource() << ", marks";
+    for (const auto& [item, checked] : world.view.checked) {
+        state << " " << item << "=" << checked;
+    }
+    state << "\ntimer " << world.view.timerEnabled << ", close " << world.view.closeRequests
+          << ", started " << world.shell.calls.size() << ", dialogs " << world.dialog.calls.size()
+          << ", boxes " << world.boxes.shown.size() << ", file steps " << world.files.operations;
+    for (const std::string& path : world.files.Tree("C:")) {
+        state << "\n" << path;
+        if (path.back() != '\\') {
+            state << " = " << world.files.Bytes("C:\\" + path);
+        }
+    }
+    return state.str();
+}
+
+TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
+    // A started window with a store, "News" and "Deep" ticked, nothing selected.
+    const auto ready = [](BackupWorld& world) {
+        world.StartWithBoards();
+        world.files.AddFile(kStore + "001\\news.txt", "news backup", kYesterday);
+        world.files.AddFile(kStore + "001\\abc_def.txt", "deep backup", kYesterday);
+        world.view.selected = {0, 2};
+        world.window.OnCommand(Command::TickSelected);
+        world.view.selected = {};
+    };
+    // A box of no run asks nothing the start-up action could spoil, so it does not hold the
+    // action back (the timer's own test shows it acting); everything else it holds.
+    const struct {
+        const char* name;
+        std::function<void(BackupWorld&)> open; // makes the window show it
+        bool holdsTheTimer;
+    } modals[] = {
+        {"a backup's report, inside the run",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.files.RemoveFile(kLog + "s2\\sports\\subject.txt");
+             world.window.OnCommand(Command::Backup);
+         },
+         true},
+        {"the backup's completion message, after the run",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.window.OnCommand(Command::Backup);
+         },
+         false},
+        {"a restore's error, halfway through",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.files.AddFile(kLog + "s1\\abc\\def\\subject.inf", "DateTime=yesterday\r\n");
+             world.window.OnCommand(Command::Restore);
+         },
+         true},
+        {"the About box",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.window.OnCommand(Command::About);
+         },
+         false},
+        {"the folder settings dialog",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.window.OnCommand(Command::FolderSettings);
+         },
+         true},
+        {"the settings file's box at the first start",
+         [](BackupWorld& world) { world.window.FormCreate(); }, false},
+    };
+
+    struct Intrusion {
+        std::string name;
+        std::function<void(BackupWorld&)> act;
+    };
+    std::vector<Intrusion> intrusions{
+        {"a tick",
+         [](BackupWorld& world) {
+             world.window.OnRowChecked(1, true);
+             world.window.OnRowChecked(0, false);
+         }},
+        {"a close from the taskbar",
+         [](BackupWorld& world) {
+             EXPECT_FALSE(world.window.FormClose()) << "the window must stay open";
+         }},
+        {"the start-up timer",
+         [](BackupWorld& world) {
+             for (int tick = 0; tick < 20; ++tick) {
+                 world.window.StartupTimer();
+             }
+         }},
+        {"a double click", [](BackupWorld& world) { world.window.FormDblClick(); }},
+        {"Ctrl+A", [](BackupWorld& world) { world.window.ListKeyUp('A', {.Ctrl = true}); }},
+    };
+    // Every command of the menu and the buttons.
+    std::vector<Command> commands;
+    for (int id = static_cast<int>(Command::Reload); id <= static_cast<int>(Command::About); ++id) {
+        commands.push_back(static_cast<Command>(id));
+    }
+    for (const Command command : commands) {
+        const std::string name = "command " + std::to_string(static_cast<int>(command));
+        intrusions.push_back({name, [command](BackupWorld& world) {
+                                  // The tick commands work on the selection.
+                                  const std::set<std::size_t> selected = world.view.selected;
+                                  world.view.selected = {0, 1, 2};
+                                  world.window.OnCommand(command);
+                                  world.view.selected = selected;
+                              }});
+    }
+
+    for (const auto& modal : modals) {
+        BackupWorld undisturbed;
+        modal.open(undisturbed);
+        for (const Intrusion& intrusion : intrusions) {
+            if (!modal.holdsTheTimer && intrusion.name == "the start-up timer") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(modal.name) + ", " + intrusion.name);
+            BackupWorld world;
+            bool intruded = false;
+            const auto whileOpen = [&] {
+                if (intruded) {
+                    return;
+                }
+                intruded = true;
+                const std::string before = StateOf(world);
+                intrusion.act(world);
+                EXPECT_EQ(before, StateOf(world));
+            };
+            world.boxes.onShow = [&](const ShownBox&) { whileOpen(); };
+            world.dialog.user = [&](Settings&) {
+                whileOpen();
+                return false;
+            };
+            modal.open(world);
+            ASSERT_TRUE(intruded);
+            EXPECT_EQ(StateOf(undisturbed), StateOf(world)) << "the run went on as if alone";
+        }
+    }
+}
+
+} // namespace
+} // namespace stashkit
