@@ -3,9 +3,12 @@
 // tests use a recording fake.
 
 #include "app/command.hpp"
+#include "app/run_progress.hpp"
 #include "boards/board_row.hpp"
+#include "platform/run_control.hpp"
 #include "settings/settings.hpp"
 
+#include <functional>
 #include <string>
 
 namespace stashkit {
@@ -39,6 +42,12 @@ public:
     virtual void FocusButton(MainButton button) = 0;
     // The wait cursor over the window while a long run works.
     virtual void SetBusy(bool busy) = 0;
+    // Runs `work` away from the window's thread and returns once it has ended, throwing what it
+    // threw. Meanwhile the window repaints, moves and answers; once the run has lasted about
+    // half a second it shows what the run does and how far it is, and a 中止 button (and Esc)
+    // that asks the run to stop. The caller holds the window modal for the whole run: `work`
+    // touches no window and no state of the window's.
+    virtual void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) = 0;
 
     // ListView1 shows `rows`, which the logic owns for the window's whole life: their count,
     // texts and ticks, and a selection made of the rows marked Selected. Called after every

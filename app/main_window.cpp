@@ -110,6 +110,15 @@ bool MainWindow::FormClose() {
     return Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });
 }
 
+void MainWindow::SessionEnds() {
+    // A box may be open (the About box, a report); what it waits for is lost with the session,
+    // the settings need not be. No run works here: Windows waits for one to end.
+    if (modal_.Working() || keepSettingsFileAtClose_) {
+        return;
+    }
+    Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });
+}
+
 void MainWindow::OnCommand(Command command) {
     if (modal_.Open()) {
         return;

@@ -68,6 +68,9 @@ public:
 
     // False when the window must stay open.
     bool FormClose();
+    // Windows ends the session while the window is idle: the settings are saved as a close
+    // saves them, since the program is ended without one.
+    void SessionEnds();
     void OnCommand(Command command);
     void StartupTimer();
     // A double click on the window's free area.

@@ -52,6 +52,9 @@
 #define IDC_STATUS_CAPTION 2004 /* "Quil：" */
 #define IDC_BTNBKUP 2005
 #define IDC_BTNREST 2006
+#define IDC_RUN_TEXT 2007     /* what a long run does and how far it is */
+#define IDC_RUN_PROGRESS 2008 /* its progress bar */
+#define IDC_BTNSTOP 2009      /* 中止 */
 
 /* Folder settings dialog controls */
 #define IDC_EXE_PATH 3001 /* Quillby's program file */

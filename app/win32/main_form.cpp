@@ -3,6 +3,7 @@
 #include "app/win32/board_list_control.hpp"
 #include "app/win32/main_form_layout.hpp"
 #include "app/win32/menu_commands.hpp"
+#include "app/win32/run_display.hpp"
 #include "platform/win32/encoding.hpp"
 #include "platform/win32/tool_tips.hpp"
 #include "resources/resource_ids.h"
@@ -19,6 +20,10 @@ constexpr const wchar_t* kClassName = L"TForm1";
 constexpr UINT_PTR kStartupTimer = 1;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
+// A run that ends sooner shows nothing but the wait cursor, as it always has.
+constexpr ULONGLONG kShowProgressAfterMs = 500;
+// How often the shown progress is brought up to date.
+constexpr DWORD kProgressTickMs = 50;
 
 COLORREF ColourOf(MarkColor color) {
     switch (color) {
@@ -137,6 +142,13 @@ void MainForm::BuildControls() {
     HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
     AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
     AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
+    // Shown only while a long run works.
+    for (HWND runControl :
+         {AddControl(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_RUN_TEXT),
+          AddControl(PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_RUN_PROGRESS),
+          AddControl(WC_BUTTONW, L"中止", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNSTOP)}) {
+        ShowWindow(runControl, SW_HIDE);
+    }
 
     ApplyFont(list, font_);
     ApplyFont(statusMark, markFont_);
@@ -174,6 +186,8 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         {WM_CLOSE, &MainForm::OnClose},
         {WM_SYSCOMMAND, &MainForm::OnSysCommand},
         {WM_DESTROY, &MainForm::OnDestroy},
+        {WM_QUERYENDSESSION, &MainForm::OnQueryEndSession},
+        {WM_ENDSESSION, &MainForm::OnEndSession},
     };
     for (const auto& [handled, handler] : kHandlers) {
         if (handled == message) {
@@ -279,8 +293,49 @@ std::optional<LRESULT> MainForm::OnDestroy(WPARAM, LPARAM) {
     return 0;
 }
 
+std::optional<LRESULT> MainForm::OnQueryEndSession(WPARAM, LPARAM) {
+    // A run asks Windows to wait for it; the session may end once it is done.
+    return running_ != nullptr ? FALSE : TRUE;
+}
+
+std::optional<LRESULT> MainForm::OnEndSession(WPARAM wParam, LPARAM) {
+    // The program is ended without a close: its settings are saved here instead. A session
+    // ended during a run anyway costs nothing the store's recovery does not mend.
+    if (wParam != FALSE && running_ == nullptr) {
+        logic_->SessionEnds();
+    }
+    return 0;
+}
+
+void MainForm::RunApart(RunKind kind, const std::function<void(RunControl&)>& work) {
+    WorkerRunControl control;
+    RunDisplay display(window_, application_.Handle(), kind);
+    running_ = &control;
+    const ULONGLONG started = GetTickCount64();
+    const std::exception_ptr failure = RunOnWorker(
+        window_, control, work,
+        [&] {
+            if (!display.Shown() && GetTickCount64() - started >= kShowProgressAfterMs) {
+                display.Show();
+            }
+            display.Update(control.Done(), control.Total(), control.Stopping());
+        },
+        kProgressTickMs);
+    running_ = nullptr;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
 std::optional<LRESULT> MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
+    // 中止, or Esc through the form's dialog navigation, while a long run works.
+    if (id == IDC_BTNSTOP || id == IDCANCEL) {
+        if (running_ != nullptr) {
+            running_->AskStop();
+        }
+        return 0;
+    }
     if (lParam != 0) { // from a control
         if (HIWORD(wParam) != BN_CLICKED) {
             return 0;

@@ -5,11 +5,13 @@
 #include "app/main_view.hpp"
 #include "app/main_window.hpp"
 #include "app/win32/application_window.hpp"
+#include "app/win32/worker_run.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/ui_font.hpp"
 #include "platform/win32/window_procedure.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +59,7 @@ public:
     void SetBoardCountHint(const std::string& hint) override;
     void SetTimerEnabled(bool enabled) override;
     void Close() override;
+    void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) override;
 
 private:
     friend class BaseWindow<MainForm>;
@@ -78,6 +81,8 @@ private:
     std::optional<LRESULT> OnClose(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnSysCommand(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnDestroy(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM lParam);
     void OnMenuPopup(HMENU popup);
     HWND Button(MainButton button) const;
 
@@ -96,6 +101,7 @@ private:
     HICON smallIcon_ = nullptr;
     std::unique_ptr<BoardListControl> list_;
     std::unique_ptr<ToolTips> tips_;
+    WorkerRunControl* running_ = nullptr; // the long run under way, which 中止 and Esc stop
 };
 
 } // namespace stashkit

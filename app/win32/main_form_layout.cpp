@@ -13,6 +13,10 @@ constexpr MainControlPlace kPlaces[] = {
     {IDC_BOARD_COUNT, {84, 177, 0, 0}, Anchors::LeftBottom},
     {IDC_BTNBKUP, {252, 178, 99, 25}, Anchors::LeftBottom},
     {IDC_BTNREST, {368, 178, 83, 25}, Anchors::LeftBottom},
+    // While a long run works, in place of the status mark, the count and the restore button.
+    {IDC_RUN_TEXT, {16, 166, 229, 14}, Anchors::LeftBottom},
+    {IDC_RUN_PROGRESS, {16, 183, 229, 16}, Anchors::LeftBottom},
+    {IDC_BTNSTOP, {368, 178, 83, 25}, Anchors::LeftBottom},
 };
 
 } // namespace

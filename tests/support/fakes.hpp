@@ -51,6 +51,23 @@ public:
     std::vector<std::string> Texts() const;
 };
 
+// A run's progress as the fake window saw it, and the user's 中止 at a chosen step.
+class ScriptedRunControl : public RunControl {
+public:
+    struct Step {
+        int done;
+        int total;
+    };
+    std::vector<Step> steps;
+    // The user asks to stop once this many steps were reported; negative: never.
+    int stopAfterSteps = -1;
+
+    void Progress(int done, int total) override { steps.push_back({done, total}); }
+    bool StopAsked() override {
+        return stopAfterSteps >= 0 && static_cast<int>(steps.size()) >= stopAfterSteps;
+    }
+};
+
 class RecordingMainView : public MainView {
 public:
     bool iconLoaded = false;
@@ -83,6 +100,14 @@ public:
     void SetBusy(bool value) override { busy = value; }
     void SetTimerEnabled(bool value) override { timerEnabled = value; }
     void Close() override;
+
+    // The runs worked apart, in order; each works at once, here, under `runControl`.
+    std::vector<RunKind> runsApart;
+    ScriptedRunControl runControl;
+    void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) override {
+        runsApart.push_back(kind);
+        work(runControl);
+    }
 
     // The list as last shown, and the rows the user has selected in it.
     BoardRows rows;

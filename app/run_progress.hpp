@@ -1,0 +1,17 @@
+#pragma once
+// The long runs the window works on apart from its own thread, and what it shows of them.
+
+#include <string>
+
+namespace stashkit {
+
+enum class RunKind { Backup, Restore, Undo, Recovery, DamageCheck };
+
+// "バックアップ中… 1,234 / 3,000": what the run does and how far it is.
+std::string ProgressText(RunKind kind, int done, int total);
+
+// Why the window asks Windows to hold a shutdown back while the run works, or nothing for a
+// run that may be cut off at any moment (the store's recovery mends it at the next start).
+std::string EndSessionBlockReason(RunKind kind);
+
+} // namespace stashkit
