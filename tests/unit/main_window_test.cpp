@@ -10,15 +10,17 @@ namespace {
 
 using namespace stashkit::testing;
 
-struct MainWindowTest : ::testing::Test, MainWindowRig {
+struct MainWindowWorld : MainWindowRig {
     // Quillby where the settings file places it by default, its last end judged without a box.
-    MainWindowTest() { files.AddFile("C:\\Program Files\\Quillby\\config\\ngword.bak", ""); }
+    MainWindowWorld() { files.AddFile("C:\\Program Files\\Quillby\\config\\ngword.bak", ""); }
 
     void StartWith(const std::string& ini) {
         files.AddFile(kIni, ini);
         window.FormCreate();
     }
 };
+
+struct MainWindowTest : ::testing::Test, MainWindowWorld {};
 
 TEST_F(MainWindowTest, FirstStartCreatesLoadsThenJudgesFromTheFolderChosenThere) {
     files.AddFile("C:\\Quillby\\config\\ngword.bak", "", Packed(2026, 12, 16, 20, 0, 0));
@@ -109,6 +111,38 @@ TEST_F(MainWindowTest, ClosingSavesOnceWithTheWindowPosition) {
                                  "[Auto]\r\nAutoBup=1\r\nExecQuil=0\r\nConfirm=0\r\n\r\n"
                                  "[Quil]\r\nExe=C:\\Program Files\\Quillby\\Qlb.exe\r\n"
                                  "LogDir=C:\\Program Files\\Quillby\\log\r\n\r\n");
+}
+
+TEST_F(MainWindowTest, TheSessionsEndSavesAsAClose) {
+    const struct {
+        const char* name;
+        std::string ini;
+        bool readable;
+        int writes;
+    } cases[] = {
+        {"an idle window", "[Exe]\r\nDelay=3\r\n", true, 1},
+        {"a file not read in full at start, kept as it is", "[Auto]\r\nAutoBup=1\r\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowWorld world;
+        world.files.AddFile(kIni, c.ini);
+        if (!c.readable) {
+            world.files.unreadable.insert(kIni);
+        }
+        world.window.FormCreate();
+        world.files.unreadable.clear();
+        world.boxes.shown.clear();
+        world.view.position = {10, 20};
+        world.window.OnCommand(Command::View1Hour);
+        world.window.SessionEnds();
+        EXPECT_EQ(world.files.WriteCount(kIni), c.writes);
+        EXPECT_TRUE(world.boxes.shown.empty()) << "the session's end waits for no answer";
+        if (c.writes == 1) {
+            EXPECT_NE(world.files.Bytes(kIni).find("Filter=1h\r\n"), std::string::npos);
+            EXPECT_NE(world.files.Bytes(kIni).find("[Pos]\r\nX=10\r\nY=20\r\n"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowThroughTheSameRoute) {

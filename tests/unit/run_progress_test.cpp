@@ -1,0 +1,35 @@
+// What the window shows of a long run and why it holds a shutdown back.
+
+#include "app/run_progress.hpp"
+
+#include <gtest/gtest.h>
+
+namespace stashkit {
+namespace {
+
+TEST(RunProgressTest, SaysWhatTheRunDoesAndHowFarWithGroupedCounts) {
+    const struct {
+        RunKind kind;
+        int done, total;
+        const char* text;
+    } cases[] = {
+        {RunKind::Backup, 1234, 3000, "バックアップ中… 1,234 / 3,000"},
+        {RunKind::Restore, 0, 7, "書き戻し中… 0 / 7"},
+        {RunKind::Undo, 999, 1000, "書き戻しの取り消し中… 999 / 1,000"},
+        {RunKind::DamageCheck, 10000, 1234567, "スレッド一覧を確認中… 10,000 / 1,234,567"},
+        {RunKind::Recovery, 0, 0, "バックアップフォルダを確認中…"}, // no count known yet
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgressText(c.kind, c.done, c.total), c.text);
+    }
+}
+
+TEST(RunProgressTest, OnlyRunsThatChangeFilesHoldAShutdownBack) {
+    EXPECT_EQ(EndSessionBlockReason(RunKind::Backup), "バックアップ中です");
+    EXPECT_EQ(EndSessionBlockReason(RunKind::Restore), "書き戻し中です");
+    EXPECT_EQ(EndSessionBlockReason(RunKind::Undo), "書き戻し中です");
+    EXPECT_EQ(EndSessionBlockReason(RunKind::DamageCheck), "");
+}
+
+} // namespace
+} // namespace stashkit
