@@ -1,0 +1,185 @@
+// A backup long enough to watch: the window answers throughout, shows how far the run is, stops
+// it on 中止 with the store left as it was, and asks Windows to wait with its session's end.
+
+#include "tests/e2e/program_test.hpp"
+#include "tests/e2e/quillby_boards.hpp"
+
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBoards = 2000;
+constexpr std::size_t kListBytes = 48 * 1024;
+constexpr auto kAnswerWithin = std::chrono::milliseconds(250);
+
+// The answer to a message sent from outside, or nothing when none came within `timeoutMs`.
+std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs = 5000) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) ==
+        0) {
+        return std::nullopt;
+    }
+    return static_cast<LRESULT>(answer);
+}
+
+// Every file under `folder` as "name = bytes' size and first line", sorted.
+std::vector<std::string> Fingerprint(const fs::path& folder) {
+    std::vector<std::string> files;
+    if (!fs::exists(folder)) {
+        return files;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string seen = fs::relative(entry.path(), folder).string();
+        if (entry.is_regular_file()) {
+            const std::string bytes = ReadBytes(entry.path());
+            seen += " = " + std::to_string(bytes.size()) + " " + bytes.substr(0, bytes.find('\n'));
+        }
+        files.push_back(seen);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class E2eLongRun : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        std::vector<std::string> lines;
+        const std::string filler(kListBytes, 'x');
+        for (int board = 0; board < kBoards; ++board) {
+            const std::string folder = "b" + std::to_string(board);
+            lines.push_back(Line2ch(folder, "s.example.net", folder));
+            const fs::path list = ThreadList(quillby_, "s.example.net\\" + folder);
+            fs::create_directories(list.parent_path());
+            std::ofstream(list, std::ios::binary) << "1700000000.dat<>" << folder << "\n" << filler;
+        }
+        WriteCatalogue(quillby_, "2ch", lines);
+        LeaveHostEndUnjudged(quillby_);
+        // A store of three generations, one file in each, that a stopped backup must not touch.
+        for (int generation = 1; generation <= 3; ++generation) {
+            WriteDatedFile(BackupCopy(folder_, generation, "b0.txt"), LocalTime(2024, 5, 10),
+                           "generation " + std::to_string(generation) + "\n");
+        }
+        folder_.WriteIni(IniText(Ini()));
+    }
+
+    // The main window once it lists every board, or nullptr.
+    static HWND Listed(const Process& stashkit) {
+        HWND main = DismissBoxesUntilMainWindow(stashkit.Id());
+        const std::string all = "板数： " + std::to_string(kBoards);
+        if (main == nullptr ||
+            !PollUntil([&] { return ControlText(main, IDC_BOARD_COUNT) == all; }, 60000)) {
+            return nullptr;
+        }
+        return main;
+    }
+
+    // Starts the backup from its button and waits for its progress to show.
+    static HWND StartBackup(const Process& stashkit) {
+        HWND main = Listed(stashkit);
+        if (main == nullptr) {
+            return nullptr;
+        }
+        ClickButton(main, IDC_BTNBKUP);
+        if (!PollUntil([&] { return IsWindowVisible(Control(main, IDC_RUN_TEXT)) != FALSE; })) {
+            return nullptr;
+        }
+        return main;
+    }
+
+    fs::path Store() const { return folder_.Folder() / "backup"; }
+};
+
+TEST_F(E2eLongRun, TheWindowAnswersThroughoutAndShowsHowFarTheBackupIs) {
+    auto stashkit = StartStashkit();
+    HWND main = Listed(stashkit);
+    ASSERT_NE(nullptr, main);
+    ClickButton(main, IDC_BTNBKUP);
+
+    Clock::duration slowest{};
+    std::set<std::string> progressSeen;
+    std::optional<MessageBoxSeen> report;
+    const auto until = Clock::now() + std::chrono::minutes(3);
+    while (!report && Clock::now() < until) {
+        const auto asked = Clock::now();
+        ASSERT_TRUE(Ask(main, WM_NULL, 0)) << "the window stopped answering";
+        slowest = std::max(slowest, Clock::now() - asked);
+        if (IsWindowVisible(Control(main, IDC_RUN_TEXT))) {
+            progressSeen.insert(ControlText(main, IDC_RUN_TEXT));
+        }
+        std::vector<MessageBoxSeen> boxes = MessageBoxesOf(stashkit.Id());
+        if (!boxes.empty()) {
+            report = boxes.front();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(report) << "the backup did not end";
+    EXPECT_SJIS_EQ("バックアップ完了", report->text);
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(),
+              std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin).count());
+    EXPECT_GE(progressSeen.size(), 3U);
+    for (const std::string& text : progressSeen) {
+        EXPECT_TRUE(text.starts_with("バックアップ中… ")) << SjisToUtf8(text);
+    }
+    ASSERT_TRUE(Answer(*report, IDOK));
+    // Afterwards the window looks as it did.
+    EXPECT_FALSE(IsWindowVisible(Control(main, IDC_RUN_TEXT)));
+    EXPECT_FALSE(IsWindowVisible(Control(main, IDC_BTNSTOP)));
+    EXPECT_TRUE(IsWindowVisible(Control(main, IDC_BOARD_COUNT)));
+    EXPECT_TRUE(IsWindowVisible(Control(main, IDC_BTNREST)));
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+TEST_F(E2eLongRun, StopLeavesEveryGenerationAsItWasAndTheSessionWaitsForTheRun) {
+    const std::vector<std::string> before = Fingerprint(Store());
+    auto stashkit = StartStashkit();
+    HWND main = StartBackup(stashkit);
+    ASSERT_NE(nullptr, main);
+    EXPECT_SJIS_EQ("中止", ControlText(main, IDC_BTNSTOP));
+
+    // While the run works, Windows is asked to wait with the session's end.
+    EXPECT_EQ(std::optional<LRESULT>(FALSE), Ask(main, WM_QUERYENDSESSION, 0));
+    ClickButton(main, IDC_BTNSTOP);
+    auto report = WaitForMessageBox(stashkit.Id(), std::nullopt, 120000);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->text.find("中止") != std::string::npos) << SjisToUtf8(report->text);
+    ASSERT_TRUE(Answer(*report, IDOK));
+    EXPECT_EQ(before, Fingerprint(Store())) << "a stopped backup adds no generation";
+
+    // Idle again, the window lets the session end.
+    EXPECT_EQ(std::optional<LRESULT>(TRUE), Ask(main, WM_QUERYENDSESSION, 0));
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+TEST_F(E2eLongRun, EscStopsTheRunToo) {
+    const std::vector<std::string> before = Fingerprint(Store());
+    auto stashkit = StartStashkit();
+    HWND main = StartBackup(stashkit);
+    ASSERT_NE(nullptr, main);
+    HWND focus = FocusOf(main);
+    PostKey(focus != nullptr ? focus : main, VK_ESCAPE);
+    auto report = WaitForMessageBox(stashkit.Id(), std::nullopt, 120000);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->text.find("中止") != std::string::npos) << SjisToUtf8(report->text);
+    ASSERT_TRUE(Answer(*report, IDOK));
+    EXPECT_EQ(before, Fingerprint(Store()));
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+} // namespace
+} // namespace e2e
