@@ -50,6 +50,8 @@ public:
         const std::string target = JoinPath(stagingPath_, name);
         const std::string key = files_.NameKey(name);
         if (list.status != ReadResult::Status::Ok) {
+            // Held by another program, or saved by Quillby during each read: the list itself
+            // may be sound, so the board counts as an error, not as damaged.
             return Carry(previous, target, key, Stored::PreviousKept);
         }
         if (LooksDamaged(list.bytes) && previous.stamp) {

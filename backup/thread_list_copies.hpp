@@ -32,8 +32,9 @@ bool LooksDamaged(std::string_view bytes);
 // Of boards that share a name the upper one's list is kept. A list with the size, time and
 // bytes of its file in `newestPath` gets a second name (a hard link) of that file, until the
 // volume refuses one; any other is written from the bytes read and flushed to the disk. A list
-// that is there but cannot be read or written, or that looks damaged while its file in
-// `newestPath` does not, keeps that file instead, and its row counts as an error.
+// that is there but cannot be read (held, or written by Quillby during each read) or written,
+// or that looks damaged while its file in `newestPath` does not, keeps that file instead, and
+// its row counts as an error.
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                              const std::string& hostLogDir, const std::string& newestPath,
                              const std::string& stagingPath);

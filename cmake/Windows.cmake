@@ -24,6 +24,20 @@ stashkit_layer(stashkit_app_win32 app/win32 stashkit_app stashkit_settings_win32
 add_library(stashkit_win32 INTERFACE)
 target_link_libraries(stashkit_win32 INTERFACE stashkit_app_win32 stashkit_stashoff)
 
+# Each build's manifest names the build's own architecture: Windows may refuse to start a
+# program whose manifest names another. The resource scripts find them in the build folder.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(STASHKIT_MANIFEST_ARCHITECTURE amd64)
+else()
+  set(STASHKIT_MANIFEST_ARCHITECTURE x86)
+endif()
+foreach(program stashkit stashoff)
+  set(manifest ${CMAKE_BINARY_DIR}/resources/${program}.manifest)
+  configure_file(resources/${program}.manifest.in ${manifest} @ONLY)
+  set_source_files_properties(resources/${program}.rc PROPERTIES
+    INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/resources OBJECT_DEPENDS ${manifest})
+endforeach()
+
 add_executable(Stashkit WIN32 app/win32/stashkit_main.cpp resources/stashkit.rc)
 add_executable(Stashoff WIN32 stashoff/win32/stashoff_main.cpp resources/stashoff.rc)
 stashkit_expose(Stashoff PRIVATE stashoff/win32)

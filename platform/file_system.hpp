@@ -37,10 +37,12 @@ struct FileStamp {
 };
 
 struct ReadResult {
-    enum class Status { Ok, Missing, CannotOpen };
+    // Changing: another program wrote the file during the read and again during a second one.
+    enum class Status { Ok, Missing, CannotOpen, Changing };
     Status status = Status::Missing;
-    std::string bytes;
-    // With Ok: the size and time of the file the bytes came from, taken while it was open.
+    std::string bytes; // empty unless Ok
+    // With Ok: the size and time of the file the bytes came from, the same before and after
+    // the bytes were read.
     FileStamp stamp;
 };
 
@@ -57,7 +59,10 @@ public:
     virtual bool FileExists(const std::string& path) = 0;   // a file, not a folder
     virtual bool FolderExists(const std::string& path) = 0; // a folder, not a file
 
-    // Reads the whole file while other programs may read it but not write it.
+    // Reads the whole file while other programs may read, write, rename or delete it, so that
+    // Quillby can save a list that is being read. A read during which the file's size or time
+    // changed is made once more; when the file changes during that one too, the read gives up
+    // with Changing rather than return bytes that may be half of one save and half of another.
     virtual ReadResult ReadFile(const std::string& path) = 0;
 
     // Writes `bytes` to a temporary file beside `path`, flushes it and then replaces `path`

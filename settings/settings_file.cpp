@@ -61,6 +61,7 @@ IniImage SettingsFile::ReadImage() {
     case ReadResult::Status::Missing:
         return IniImage{};
     case ReadResult::Status::CannotOpen:
+    case ReadResult::Status::Changing:
         break;
     }
     throw CannotOpenError(path_);

@@ -18,7 +18,7 @@ void Say(MessageBoxes& boxes, const char* text) {
 
 IniImage ReadSettings(FileSystem& files) {
     ReadResult read = files.ReadFile(kSettingsFile);
-    if (read.status == ReadResult::Status::CannotOpen) {
+    if (read.status != ReadResult::Status::Ok && read.status != ReadResult::Status::Missing) {
         throw CannotOpenError(kSettingsFile);
     }
     return IniImage::Parse(read.bytes);

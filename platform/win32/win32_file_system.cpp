@@ -236,11 +236,14 @@ bool ClearReadOnlyTextFiles(const std::string& folder) {
     return cleared;
 }
 
-// Opens a file to read while other programs may read it too; 0 or the error.
+// Opens a file to read while other programs may do anything with it, Quillby saving the same
+// list among them: a reader that denied them writing would make their save fail. 0 or the
+// error.
 DWORD OpenToRead(const std::wstring& path, HANDLE& opened) {
     return RetryWhileBusy(
         [&]() -> DWORD {
-            opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+            opened = CreateFileW(path.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         },
@@ -265,6 +268,23 @@ bool ReadWhole(HANDLE file, std::string& bytes) {
     bytes.resize(done);
     return true;
 }
+
+// Size and time of an open file by two narrow questions: under Wine the one that answers both
+// also works out the file's name, which costs more than reading a thread list.
+bool StampOfOpen(HANDLE file, FileStamp& stamp) {
+    LARGE_INTEGER size{};
+    FILETIME lastWrite{};
+    if (!GetFileSizeEx(file, &size) || !GetFileTime(file, nullptr, nullptr, &lastWrite)) {
+        return false;
+    }
+    stamp = StampOf(lastWrite, static_cast<DWORD>(size.QuadPart >> 32),
+                    static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
+    return true;
+}
+
+// A save of Quillby's that met the first read is mostly over by the second; one that meets
+// that one too is a file being written again and again, which the next run will find settled.
+constexpr int kReadsOfAChangingFile = 2;
 
 } // namespace
 
@@ -291,25 +311,32 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         return result;
     }
     Handle file(opened);
-    // Size and time by two narrow questions: under Wine the one that answers both also works
-    // out the file's name, which costs more than reading a thread list.
-    LARGE_INTEGER size{};
-    FILETIME lastWrite{};
-    if (!GetFileSizeEx(file.get(), &size) ||
-        !GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) {
-        result.status = ReadResult::Status::CannotOpen;
-        return result;
+    result.status = ReadResult::Status::Changing;
+    for (int read = 0; read < kReadsOfAChangingFile; ++read) {
+        FileStamp before;
+        FileStamp after;
+        const LARGE_INTEGER start{};
+        if ((read > 0 && !SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) ||
+            !StampOfOpen(file.get(), before)) {
+            result.status = ReadResult::Status::CannotOpen;
+            break;
+        }
+        // A file that grows while it is read is caught by its size afterwards.
+        result.bytes.resize(static_cast<std::size_t>(before.size));
+        const bool whole = ReadWhole(file.get(), result.bytes);
+        WhileReading(path);
+        if (!whole || !StampOfOpen(file.get(), after)) {
+            result.status = ReadResult::Status::CannotOpen;
+            break;
+        }
+        if (after.size == before.size && after.lastWrite == before.lastWrite &&
+            result.bytes.size() == before.size) {
+            result.status = ReadResult::Status::Ok;
+            result.stamp = before;
+            return result;
+        }
     }
-    result.stamp = StampOf(lastWrite, static_cast<DWORD>(size.QuadPart >> 32),
-                           static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
-    // No other program may write while the file is open: its size stays what it was.
-    result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
-    if (!ReadWhole(file.get(), result.bytes)) {
-        result.status = ReadResult::Status::CannotOpen;
-        result.bytes.clear();
-        return result;
-    }
-    result.status = ReadResult::Status::Ok;
+    result.bytes.clear();
     return result;
 }
 

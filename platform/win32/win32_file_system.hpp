@@ -32,6 +32,11 @@ public:
     // in front of the application and blocks it.
     void SetOwnerWindow(HWND owner) { owner_ = owner; }
 
+protected:
+    // Called while a read holds the file open, after its bytes and before the second look at
+    // its size and time: where a test acts as another program writing the file would.
+    virtual void WhileReading(const std::string& /*path*/) {}
+
 private:
     HWND owner_ = nullptr;
 };

@@ -3,7 +3,10 @@
 rules must let through (lists, tables, list marks, English licence text).
 
 The texts are stored as the user gets them (Shift-JIS, CR LF); .gitattributes keeps git from
-touching their bytes. Run: python3 tests/release/release_check_test.py
+touching their bytes. The programs are the smallest GUI programs with a version block and a
+manifest; programs/make-programs remakes them.
+
+Run: python3 tests/release/release_check_test.py
 """
 
 import os
@@ -45,6 +48,14 @@ ZIP_CASES = [
     ]),
 ]
 
+# Each program fixture with what the check says of it.
+PROGRAM_CASES = [
+    ("x86.exe", []),
+    ("amd64.exe", []),
+    ("amd64-says-x86.exe", ["has a manifest that names the architecture x86, but is an amd64"
+                            " program"]),
+]
+
 
 def run_check(*arguments):
     result = subprocess.run([sys.executable, CHECK, *arguments], capture_output=True,
@@ -74,6 +85,14 @@ class ReleaseCheckTest(unittest.TestCase):
                         archive.write(os.path.join(HERE, "license", licence), "license.txt")
                 status, lines = run_check("zip", zip_path, map_path)
                 self.assertEqual(lines, [line.format(zip=zip_path, map=map_path) for line in said])
+                self.assertEqual(status, 1 if said else 0)
+
+    def test_programs(self):
+        for name, said in PROGRAM_CASES:
+            with self.subTest(name):
+                path = os.path.join(HERE, "programs", name)
+                status, lines = run_check("programs", path)
+                self.assertEqual(lines, [f"{path}: {text}" for text in said])
                 self.assertEqual(status, 1 if said else 0)
 
 

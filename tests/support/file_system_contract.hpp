@@ -4,7 +4,8 @@
 // in-memory one doing what Windows does.
 //
 // A `World` gives the file system under test (`fs`), a fresh folder (`root`), and plain ways
-// to make a file and to set or read its read-only attribute.
+// to make a file, to set or read its read-only attribute, and to have another program write
+// a file while it is read (each read of it meets the next of the given texts).
 
 #include "platform/file_system.hpp"
 
@@ -83,6 +84,23 @@ TYPED_TEST_P(FileSystemContract, AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAN
     EXPECT_NE(this->fs().WriteFlushedCopy(this->Path("no folder\\x.txt"), "x", 1), 0u);
 }
 
+TYPED_TEST_P(FileSystemContract, AFileWrittenWhileItIsReadIsReadAgainOnceThenGivenUp) {
+    const std::string list = this->Path("subject.txt");
+    this->setup_.Write(list, "first", 1);
+    this->setup_.ChangeWhileRead(list, {"saved once"});
+    const ReadResult again = this->fs().ReadFile(list);
+    EXPECT_EQ(again.status, ReadResult::Status::Ok);
+    EXPECT_EQ(again.bytes, "saved once");
+    EXPECT_EQ(again.stamp.size, 10u);
+    EXPECT_EQ(again.stamp.lastWrite, this->Time(list)) << "the stamp of the bytes returned";
+
+    this->setup_.ChangeWhileRead(list, {"saved twice", "saved a third time"});
+    const ReadResult givenUp = this->fs().ReadFile(list);
+    EXPECT_EQ(givenUp.status, ReadResult::Status::Changing);
+    EXPECT_EQ(givenUp.bytes, "");
+    EXPECT_EQ(this->Bytes(list), "saved a third time") << "read once the writer is done";
+}
+
 TYPED_TEST_P(FileSystemContract, TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole) {
     const std::string oldest = this->Path("oldest");
     const std::string newer = this->Path("newer");
@@ -159,6 +177,7 @@ TYPED_TEST_P(FileSystemContract, AFolderLockCanBeTakenAgainByItsHolder) {
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ACopyKeepsTheSourcesTimeAndAttributes,
                             ALinkSharesBytesUntilOneNameIsReplaced,
                             AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAName,
+                            AFileWrittenWhileItIsReadIsReadAgainOnceThenGivenUp,
                             TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole,
                             RenamingOntoAnExistingFolderFails, NamesWindowsTakesForOneShareAKey,
                             AFolderLockCanBeTakenAgainByItsHolder);

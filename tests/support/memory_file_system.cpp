@@ -159,17 +159,41 @@ bool MemoryFileSystem::FolderExists(const std::string& path) {
     return folders_.count(Key(path)) != 0;
 }
 
+bool MemoryFileSystem::ChangeWhileRead(const std::string& path, File& file) {
+    const std::string key = CanonicalName(path);
+    for (auto& [named, changes] : changesWhileRead) {
+        if (CanonicalName(named) == key && !changes.empty()) {
+            file.bytes = changes.front();
+            file.time += 1;
+            changes.erase(changes.begin());
+            return true;
+        }
+    }
+    return false;
+}
+
 ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
     const auto found = files_.find(Key(path));
     if (found == files_.end()) {
         return {ReadResult::Status::Missing, {}, {}};
     }
-    if (Names(unreadable, path) || Names(uncopyable, path) || Step()) {
+    if (Names(unreadable, path) || Names(uncopyable, path)) {
         return {ReadResult::Status::CannotOpen, {}, {}};
     }
-    const File& file = *found->second.file;
-    return {ReadResult::Status::Ok, file.bytes,
+    // As the Win32 one: a read that the file changed under is made once more, then given up.
+    File& file = *found->second.file;
+    for (int read = 0; read < 2; ++read) {
+        if (Step()) {
+            return {ReadResult::Status::CannotOpen, {}, {}};
+        }
+        ReadResult result{
+            ReadResult::Status::Ok, file.bytes,
             FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time}};
+        if (!ChangeWhileRead(path, file)) {
+            return result;
+        }
+    }
+    return {ReadResult::Status::Changing, {}, {}};
 }
 
 SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

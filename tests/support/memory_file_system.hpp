@@ -63,8 +63,12 @@ public:
     std::set<std::string> fullFolders;    // copies and writes into these folders fail
     std::set<std::string> lockedByOthers; // LockFolder of these folders gives nothing
     bool refuseLinks = false;             // a volume that knows no links
+    // Another program saving the file while it is read: each read of the path meets the next of
+    // these written into it, two seconds later than the file's time.
+    std::map<std::string, std::vector<std::string>> changesWhileRead;
 
-    // Every step that changes something counts, and every whole read: a folder made, removed
+    // Every step that changes something counts, and every whole read (a read made again
+    // because the file changed under it too): a folder made, removed
     // or renamed, a copy, each file the shell deletes, the writing of a temporary and its move
     // over the target, the writing of a new file and its flush, a lock taken.
     int operations = 0;
@@ -103,6 +107,8 @@ private:
     // The temporary a killed write left beside `target` goes first, as on Windows.
     void RemoveLeftover(const std::string& target);
     bool AnyBelow(const std::string& folderKey) const;
+    // Writes the next change queued for a read of `path` into `file`; false when none is.
+    bool ChangeWhileRead(const std::string& path, File& file);
 
     // By name key. A name's content is shared with the names linked to it.
     std::map<std::string, Entry> files_;

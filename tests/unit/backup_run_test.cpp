@@ -274,6 +274,8 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
     withoutB.erase("b.txt");
     Generation g1WithoutB = kG1;
     g1WithoutB.erase("b.txt");
+    Generation savedB = kNew;
+    savedB["b.txt"] = "now b, saved";
     const struct {
         const char* name;
         std::function<void(World&)> arrange;
@@ -320,6 +322,18 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
          Outcome::Rotated,
          1,
          {withoutB, g1WithoutB, kG2}},
+        {"one list saved by Quillby while it was read: the read is made again",
+         [](World& w) { w.files.changesWhileRead[ThreadList("b")] = {"now b, saved"}; },
+         Outcome::Rotated,
+         0,
+         {savedB, kG1, kG2}},
+        {"one list saved during both its reads: its newest backup is carried, not as damaged",
+         [](World& w) {
+             w.files.changesWhileRead[ThreadList("b")] = {"now b, 1", "now b, 2"};
+         },
+         Outcome::Rotated,
+         1,
+         {carried, kG1, kG2}},
         {"one list missing: the board gets no file",
          [](World& w) { w.files.RemoveFile(ThreadList("b")); },
          Outcome::Rotated,
@@ -342,6 +356,7 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
         const BackupRunResult result = world.Run();
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.damaged, 0);
         for (int generation = 1; generation <= 3; ++generation) {
             EXPECT_EQ(world.In(generation), c.after[generation - 1]) << generation;
         }
@@ -623,10 +638,13 @@ void ExpectConsistentAcrossAFault(Fault fault) {
         SCOPED_TRACE(FaultName(kill, k) + (fault == Fault::PowerCut ? " by a power cut" : ""));
         World world;
         world.ThreeGenerations();
-        // "a" has not changed since the newest backup: the run links it.
+        // "a" has not changed since the newest backup: the run links it. "b" is saved while
+        // it is read, so it is read twice.
         world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
+        world.files.changesWhileRead[ThreadList("b")] = {"now b, saved"};
         Generation expectedNew = kNew;
         expectedNew["a.txt"] = "G1 a";
+        expectedNew["b.txt"] = "now b, saved";
         const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
         if (fault == Fault::PowerCut) {
             world.files.CutPower();

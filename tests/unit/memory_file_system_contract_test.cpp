@@ -17,6 +17,9 @@ struct MemoryWorld {
     }
     void SetReadOnly(const std::string& path) { files.SetReadOnly(path); }
     bool IsReadOnly(const std::string& path) const { return files.IsReadOnly(path); }
+    void ChangeWhileRead(const std::string& path, std::vector<std::string> changes) {
+        files.changesWhileRead[path] = std::move(changes);
+    }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(InMemory, FileSystemContract, MemoryWorld);

@@ -106,17 +106,24 @@ TEST(Stashoff, FailedWriteIsReportedAndStartsNothing) {
 }
 
 TEST(Stashoff, UnreadableFileEndsWithAnErrorAndExitCodeOne) {
-    MemoryFileSystem files;
-    ScriptedMessageBoxes boxes;
-    FakeShell shell;
-    FakeProcess process;
-    files.AddFile(kIni, "[Auto]\r\nAutoBup=1\r\n");
-    files.unreadable.insert(kIni);
-    EXPECT_EQ(RunStashoff(files, boxes, shell, process), 1);
-    ASSERT_EQ(boxes.shown.size(), 1U);
-    EXPECT_EQ(boxes.shown[0].text, "ファイル Stashkit.ini は開けません.");
-    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
-    EXPECT_EQ(files.WriteCount(kIni), 0);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by another program" : "written during each read");
+        MemoryFileSystem files;
+        ScriptedMessageBoxes boxes;
+        FakeShell shell;
+        FakeProcess process;
+        files.AddFile(kIni, "[Auto]\r\nAutoBup=1\r\n");
+        if (held) {
+            files.unreadable.insert(kIni);
+        } else {
+            files.changesWhileRead[kIni] = {"[Auto]\r\n", "[Auto]\r\nAutoBup=1\r\n"};
+        }
+        EXPECT_EQ(RunStashoff(files, boxes, shell, process), 1);
+        ASSERT_EQ(boxes.shown.size(), 1U);
+        EXPECT_EQ(boxes.shown[0].text, "ファイル Stashkit.ini は開けません.");
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+        EXPECT_EQ(files.WriteCount(kIni), 0);
+    }
 }
 
 } // namespace

@@ -72,4 +72,24 @@ inline bool WriteWithWin32(const std::string& path, std::string_view bytes) {
     return ok && written == bytes.size();
 }
 
+// Opens `path` as another program opens a file to save it: emptied, with reading shared and
+// writing not. INVALID_HANDLE_VALUE when that is refused.
+inline HANDLE OpenToSave(const std::string& path) {
+    return CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Saves `bytes` to `path` through OpenToSave; false when the save was refused or fell short.
+inline bool SaveSharingReads(const std::string& path, std::string_view bytes) {
+    HANDLE file = OpenToSave(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
 } // namespace stashkit::testing

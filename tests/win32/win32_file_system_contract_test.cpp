@@ -5,6 +5,7 @@
 
 #include "tests/support/file_system_contract.hpp"
 #include "tests/win32/temp_folder.hpp"
+#include "tests/win32/written_while_read.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -15,7 +16,7 @@ namespace {
 
 struct Win32World {
     TempFolder folder;
-    Win32FileSystem files;
+    WrittenWhileRead files;
 
     FileSystem& fs() { return files; }
     std::string root() const { return folder.sjis(); }
@@ -28,6 +29,14 @@ struct Win32World {
     bool IsReadOnly(const std::string& path) const {
         const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    }
+    void ChangeWhileRead(const std::string& path, std::vector<std::string> changes) {
+        files.whileReading = [path, changes = std::move(changes)](const std::string& read) mutable {
+            if (read == path && !changes.empty()) {
+                EXPECT_TRUE(SaveSharingReads(path, changes.front())) << "refused while read";
+                changes.erase(changes.begin());
+            }
+        };
     }
 };
 

@@ -1,10 +1,13 @@
 #include "platform/win32/win32_file_system.hpp"
 
 #include "tests/win32/temp_folder.hpp"
+#include "tests/win32/written_while_read.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <vector>
 
 namespace stashkit {
 namespace {
@@ -213,6 +216,60 @@ TEST_F(Win32FileSystemTest, ReadFileTellsMissingFromUnreadable) {
     EXPECT_EQ(fs_.ReadFile(Path("missing.txt")).status, ReadResult::Status::Missing);
     EXPECT_EQ(fs_.ReadFile(Path("nofolder\\missing.txt")).status, ReadResult::Status::Missing);
     EXPECT_EQ(fs_.ReadFile(folder_.sjis()).status, ReadResult::Status::Missing);
+}
+
+// Quillby may write a list while a backup reads it: it is not refused, and the read gives the
+// list as it was before the write or as the write left it, never a mix.
+TEST_F(Win32FileSystemTest, AnotherProgramCanWriteOrDeleteAListWhileItIsRead) {
+    const std::string list = Path("subject.txt");
+    // How a program holds a file that it is about to write into, letting others read it.
+    const auto openToWrite = [&] {
+        return CreateFileW(ToWide(list).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    std::vector<HANDLE> held;
+    const auto hold = [&](HANDLE handle) {
+        held.push_back(handle);
+        return handle != INVALID_HANDLE_VALUE;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> act;
+        std::string read;
+    } cases[] = {
+        {"opened to write", [&] { return hold(openToWrite()); }, "old"},
+        {"emptied to be saved", [&] { return hold(testing::OpenToSave(list)); }, ""},
+        {"saved", [&] { return testing::SaveSharingReads(list, "saved, longer"); },
+         "saved, longer"},
+        {"deleted", [&] { return DeleteFileW(ToWide(list).c_str()) != FALSE; }, "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(list, "old");
+        testing::WrittenWhileRead files;
+        int reads = 0;
+        files.whileReading = [&](const std::string&) {
+            if (reads++ == 0) {
+                EXPECT_TRUE(c.act()) << "refused while the list is read";
+            }
+        };
+        const ReadResult read = files.ReadFile(list);
+        EXPECT_EQ(read.status, ReadResult::Status::Ok);
+        EXPECT_EQ(read.bytes, c.read);
+        for (HANDLE handle : held) {
+            CloseHandle(handle);
+        }
+        held.clear();
+    }
+
+    // The other way round: a list that another program holds open to write is read.
+    Write(list, "old");
+    const HANDLE holder = openToWrite();
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const ReadResult read = fs_.ReadFile(list);
+    CloseHandle(holder);
+    EXPECT_EQ(read.status, ReadResult::Status::Ok);
+    EXPECT_EQ(read.bytes, "old");
 }
 
 TEST_F(Win32FileSystemTest, PathsWithABackslashTrailByteRoundTrip) {
