@@ -7,22 +7,20 @@
 #include "resources/resource_ids.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kBoards = 2000;
 constexpr std::size_t kListBytes = 48 * 1024;
-constexpr auto kAnswerWithin = std::chrono::milliseconds(250);
+constexpr ULONGLONG kAnswerWithinMs = 250;
 
 // The answer to a message sent from outside, or nothing when none came within `timeoutMs`.
 std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs = 5000) {
@@ -80,10 +78,20 @@ protected:
 
     // The main window once it lists every board, or nullptr.
     static HWND Listed(const Process& stashkit) {
-        HWND main = DismissBoxesUntilMainWindow(stashkit.Id());
-        const std::string all = "板数： " + std::to_string(kBoards);
-        if (main == nullptr ||
-            !PollUntil([&] { return ControlText(main, IDC_BOARD_COUNT) == all; }, 60000)) {
+        HWND main = DismissBoxesUntilMainWindow(stashkit.Id(), nullptr, 60000);
+        // The sample Quillby brings boards of its own besides the test's.
+        const std::string counted = "板数： ";
+        const auto listed = [&] {
+            const std::string count = ControlText(main, IDC_BOARD_COUNT);
+            return count.starts_with(counted) &&
+                   std::atoi(count.c_str() + counted.size()) >= kBoards;
+        };
+        if (main == nullptr) {
+            ADD_FAILURE() << "no main window";
+            return nullptr;
+        }
+        if (!PollUntil(listed, 60000)) {
+            ADD_FAILURE() << SjisToUtf8(ControlText(main, IDC_BOARD_COUNT));
             return nullptr;
         }
         return main;
@@ -102,7 +110,7 @@ protected:
         return main;
     }
 
-    fs::path Store() const { return folder_.Folder() / "backup"; }
+    fs::path Store() const { return fs::path(folder_.Folder()) / "backup"; }
 };
 
 TEST_F(E2eLongRun, TheWindowAnswersThroughoutAndShowsHowFarTheBackupIs) {
@@ -111,14 +119,14 @@ TEST_F(E2eLongRun, TheWindowAnswersThroughoutAndShowsHowFarTheBackupIs) {
     ASSERT_NE(nullptr, main);
     ClickButton(main, IDC_BTNBKUP);
 
-    Clock::duration slowest{};
+    ULONGLONG slowestMs = 0;
     std::set<std::string> progressSeen;
     std::optional<MessageBoxSeen> report;
-    const auto until = Clock::now() + std::chrono::minutes(3);
-    while (!report && Clock::now() < until) {
-        const auto asked = Clock::now();
+    const ULONGLONG until = GetTickCount64() + 180000;
+    while (!report && GetTickCount64() < until) {
+        const ULONGLONG asked = GetTickCount64();
         ASSERT_TRUE(Ask(main, WM_NULL, 0)) << "the window stopped answering";
-        slowest = std::max(slowest, Clock::now() - asked);
+        slowestMs = std::max(slowestMs, GetTickCount64() - asked);
         if (IsWindowVisible(Control(main, IDC_RUN_TEXT))) {
             progressSeen.insert(ControlText(main, IDC_RUN_TEXT));
         }
@@ -126,12 +134,11 @@ TEST_F(E2eLongRun, TheWindowAnswersThroughoutAndShowsHowFarTheBackupIs) {
         if (!boxes.empty()) {
             report = boxes.front();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Sleep(20);
     }
     ASSERT_TRUE(report) << "the backup did not end";
     EXPECT_SJIS_EQ("バックアップ完了", report->text);
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(),
-              std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerWithin).count());
+    EXPECT_LE(slowestMs, kAnswerWithinMs);
     EXPECT_GE(progressSeen.size(), 3U);
     for (const std::string& text : progressSeen) {
         EXPECT_TRUE(text.starts_with("バックアップ中… ")) << SjisToUtf8(text);

@@ -6,9 +6,6 @@
 
 #include "resources/resource_ids.h"
 
-#include <chrono>
-#include <thread>
-
 namespace e2e {
 namespace {
 
@@ -28,7 +25,7 @@ TEST_F(E2eSessionEnd, AnIdleWindowLetsTheSessionEndAndSavesWhatACloseSaves) {
     LeaveHostEndUnjudged(quillby_);
     folder_.WriteIni(IniText(Ini()));
     auto stashkit = StartStashkit();
-    HWND main = WaitForMainWindow(stashkit.Id());
+    HWND main = DismissBoxesUntilMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main);
     // What this session changes: the age filter, the report level and the window's place.
     PostCommand(main, IDM_V_1H);
