@@ -59,10 +59,17 @@ void StoreRuns::RecoverStoreAtStart() {
     if (!ports_.files.FolderExists(ports_.store.Folder())) {
         return;
     }
-    // Another Stashkit at work on the store settles it itself.
-    const StoreHold hold = HoldStore(ports_.files, ports_.store);
-    if (!hold.Busy() && hold.recovery.Failed()) {
-        ShowPlainMessage(ports_.boxes, RefusalMessage(hold.recovery));
+    StoreStepResult recovery;
+    const ModalState::Scope working(ports_.modal, ModalState::Kind::Work);
+    ports_.view.RunApart(RunKind::Recovery, [&](RunControl&) {
+        // Another Stashkit at work on the store settles it itself.
+        const StoreHold hold = HoldStore(ports_.files, ports_.store);
+        if (!hold.Busy()) {
+            recovery = hold.recovery;
+        }
+    });
+    if (recovery.Failed()) {
+        ShowPlainMessage(ports_.boxes, RefusalMessage(recovery));
     }
 }
 
@@ -75,8 +82,10 @@ bool StoreRuns::RunBackup() {
         boards_.ShowNow();
         return true;
     }
-    const BackupRunResult result =
-        BackUpThreadLists(ports_.files, rows, settings_.HostLogDir, ports_.store);
+    BackupRunResult result;
+    ports_.view.RunApart(RunKind::Backup, [&](RunControl&) {
+        result = BackUpThreadLists(ports_.files, rows, settings_.HostLogDir, ports_.store);
+    });
     if (result.outcome == BackupRunResult::Outcome::Busy) {
         ShowPlainMessage(run, kStoreBusy);
         return false;
@@ -106,9 +115,14 @@ bool StoreRuns::RunRestore() {
     const std::string& source = source_.Folder();
     ErrorLog log(GetVersionText(), DisplayText(ports_.dateFormats, ports_.clock.Now()), source,
                  settings_.HostLogDir);
-    RestoreRunResult result = RestoreThreadLists(
-        ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
-        settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
+    RestoreRunResult result;
+    ports_.view.RunApart(RunKind::Restore, [&](RunControl&) {
+        result = RestoreThreadLists(ports_.files, ports_.dateFormats, boards_.Rows(),
+                                    ports_.store, source_.Generation(), settings_.HostLogDir,
+                                    [this] { return SharedNamesOfCatalogue(); }, log);
+        // The store is let go on the thread that took it.
+        result.lock.reset();
+    });
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
         ShowPlainMessage(run, WhyNotRestored(result, source));
         return false;
@@ -120,7 +134,6 @@ bool StoreRuns::RunRestore() {
             ShowErrorReport(run, failure.text);
         }
     }
-    result.lock.reset();
     if (result.errors == 0) {
         return true; // an earlier run's log stays as it was
     }
