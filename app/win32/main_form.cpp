@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 namespace stashkit {
@@ -32,6 +34,13 @@ COLORREF ColourOf(MarkColor color) {
         break;
     }
     return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// A caption of the string table, which holds it in UTF-16 already.
+std::wstring ResourceText(HINSTANCE instance, UINT id) {
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
 
 bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -135,8 +144,10 @@ void MainForm::BuildControls() {
     HWND statusMark =
         AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
     HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
-    AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
-    AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
+    AddControl(WC_BUTTONW, ResourceText(instance_, IDS_BACKUP_BUTTON).c_str(),
+               BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
+    AddControl(WC_BUTTONW, ResourceText(instance_, IDS_RESTORE_BUTTON).c_str(),
+               BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
 
     ApplyFont(list, font_);
     ApplyFont(statusMark, markFont_);
