@@ -19,6 +19,7 @@
 #define IDM_E_UNCHECK 1102
 #define IDM_E_BACKUP 1103
 #define IDM_E_RESTORE 1104
+#define IDM_E_UNDORESTORE 1105
 /* View menu: one radio group, in menu order */
 #define IDM_V_HALF 1201
 #define IDM_V_1H 1202
@@ -55,6 +56,11 @@
 #define IDC_RUN_TEXT 2007     /* what a long run does and how far it is */
 #define IDC_RUN_PROGRESS 2008 /* its progress bar */
 #define IDC_BTNSTOP 2009      /* 中止 */
+
+/* Strings: the captions of controls the main window makes itself */
+#define IDS_BACKUP_BUTTON 4001
+#define IDS_RESTORE_BUTTON 4002
+#define IDS_STOP_BUTTON 4003
 
 /* Folder settings dialog controls */
 #define IDC_EXE_PATH 3001 /* Quillby's program file */

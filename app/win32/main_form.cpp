@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 namespace stashkit {
@@ -37,6 +39,13 @@ COLORREF ColourOf(MarkColor color) {
         break;
     }
     return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+// A caption of the string table, which holds it in UTF-16 already.
+std::wstring ResourceText(HINSTANCE instance, UINT id) {
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
 }
 
 bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
@@ -140,13 +149,16 @@ void MainForm::BuildControls() {
     HWND statusMark =
         AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
     HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
-    AddControl(WC_BUTTONW, L"バックアップ(&B)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
-    AddControl(WC_BUTTONW, L"書き戻し(&R)", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
+    AddControl(WC_BUTTONW, ResourceText(instance_, IDS_BACKUP_BUTTON).c_str(),
+               BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
+    AddControl(WC_BUTTONW, ResourceText(instance_, IDS_RESTORE_BUTTON).c_str(),
+               BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
     // Shown only while a long run works.
     for (HWND runControl :
          {AddControl(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_RUN_TEXT),
           AddControl(PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_RUN_PROGRESS),
-          AddControl(WC_BUTTONW, L"中止", BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNSTOP)}) {
+          AddControl(WC_BUTTONW, ResourceText(instance_, IDS_STOP_BUTTON).c_str(),
+                     BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNSTOP)}) {
         ShowWindow(runControl, SW_HIDE);
     }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The refusals of scripts/release-check, one small fixture each, and a fixture of what the
-rules must let through (lists, tables, list marks, English licence text).
+rules must let through (lists, tables, list marks, English licence text, captions the
+programs have).
 
 The texts are stored as the user gets them (Shift-JIS, CR LF); .gitattributes keeps git from
 touching their bytes. The programs are the smallest GUI programs with a version block and a
@@ -32,9 +33,27 @@ TEXT_CASES = [
     ("bare-lf.txt", ["1: has a line end other than CR LF"]),
 ]
 
+# The resource scripts of two programs, whose captions a readme may name.
+RESOURCES = [os.path.join(HERE, "resources", name) for name in ("main.rc", "second.rc")]
+
+# Each text fixture with what the check says of it against the captions of RESOURCES.
+CAPTION_CASES = [
+    ("captions.txt", []),
+    ("made-up-menu.txt", ["2: names 一覧の保存(S), which is no caption of the programs"]),
+    ("wrong-key.txt", ["1: names 一覧の再取得(G), which is no caption of the programs"]),
+    ("longer-caption.txt", [
+        "1: names Quil から呼出し(5), which is no caption of the programs",
+        "2: names ファイル一覧の再取得(R), which is no caption of the programs",
+    ]),
+    ("made-up-button.txt", ["1: names the button ［すべて書き戻す］, which the programs do not have"]),
+]
+
 # Each zip: its license.txt fixture (None: left out), its link map and what the check says.
 ZIP_CASES = [
     ("complete", "complete.txt", "Stashkit.map", []),
+    ("a readme naming a made-up menu item", "complete.txt", "Stashkit.map", [
+        "{zip}/readme.txt:2: names 一覧の保存(S), which is no caption of the programs",
+    ]),
     ("no licence", None, "Stashkit.map", ["{zip}/license.txt: is not in the zip"]),
     ("a notice missing", "without-winpthreads.txt", "Stashkit.map", [
         "{zip}/license.txt: lacks the winpthreads licence (MIT), owed for winpthreads"
@@ -72,18 +91,40 @@ class ReleaseCheckTest(unittest.TestCase):
                 self.assertEqual(lines, [f"{path}:{line}" for line in said])
                 self.assertEqual(status, 1 if said else 0)
 
+    def test_captions(self):
+        for name, said in CAPTION_CASES:
+            with self.subTest(name):
+                path = os.path.join(HERE, "texts", name)
+                status, lines = run_check("texts", "--rc", RESOURCES[0], "--rc", RESOURCES[1],
+                                          path)
+                self.assertEqual(lines, [f"{path}:{line}" for line in said])
+                self.assertEqual(status, 1 if said else 0)
+
+    def test_captions_of_every_script_count(self):
+        path = os.path.join(HERE, "texts", "captions.txt")
+        status, lines = run_check("texts", "--rc", RESOURCES[0], path)
+        self.assertEqual(lines, [f"{path}:6: names the button ［中止］, which the programs do not"
+                                 " have"])
+        self.assertEqual(status, 1)
+
+    def make_zip(self, folder, licence, readme="good.txt"):
+        zip_path = os.path.join(folder, "Stashkit.zip")
+        with zipfile.ZipFile(zip_path, "w") as archive:
+            archive.write(os.path.join(HERE, "texts", readme), "readme.txt")
+            # The history may name what earlier versions called their menus.
+            archive.write(os.path.join(HERE, "texts", "made-up-menu.txt"), "history.txt")
+            if licence:
+                archive.write(os.path.join(HERE, "license", licence), "license.txt")
+        return zip_path
+
     def test_zips(self):
-        good = os.path.join(HERE, "texts", "good.txt")
         for case, licence, map_name, said in ZIP_CASES:
             with self.subTest(case), tempfile.TemporaryDirectory() as folder:
-                zip_path = os.path.join(folder, "Stashkit.zip")
+                readme = "made-up-menu.txt" if "made-up" in case else "good.txt"
+                zip_path = self.make_zip(folder, licence, readme)
                 map_path = os.path.join(HERE, "maps", map_name)
-                with zipfile.ZipFile(zip_path, "w") as archive:
-                    archive.write(good, "readme.txt")
-                    archive.write(good, "history.txt")
-                    if licence:
-                        archive.write(os.path.join(HERE, "license", licence), "license.txt")
-                status, lines = run_check("zip", zip_path, map_path)
+                status, lines = run_check("zip", zip_path, "--rc", RESOURCES[0], "--rc",
+                                          RESOURCES[1], map_path)
                 self.assertEqual(lines, [line.format(zip=zip_path, map=map_path) for line in said])
                 self.assertEqual(status, 1 if said else 0)
 
@@ -94,6 +135,15 @@ class ReleaseCheckTest(unittest.TestCase):
                 status, lines = run_check("programs", path)
                 self.assertEqual(lines, [f"{path}: {text}" for text in said])
                 self.assertEqual(status, 1 if said else 0)
+
+    def test_a_zip_needs_the_resource_scripts(self):
+        with tempfile.TemporaryDirectory() as folder:
+            zip_path = self.make_zip(folder, "complete.txt")
+            map_path = os.path.join(HERE, "maps", "Stashkit.map")
+            status, lines = run_check("zip", zip_path, map_path)
+            self.assertEqual(lines, [f"{zip_path}: needs the resource scripts of its programs to"
+                                     " be checked"])
+            self.assertEqual(status, 1)
 
 
 if __name__ == "__main__":
