@@ -174,13 +174,6 @@ TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing)
         std::function<void(MemoryFileSystem&)> fail;
         std::string message;
     } cases[] = {
-        {"an earlier run's set-aside generation cannot be deleted",
-         [&](MemoryFileSystem& f) {
-             f.AddFolder(store + "\\003");
-             f.AddFile(store + "\\retired\\old.txt", "x");
-             f.deleteFailures.insert(store + "\\retired");
-         },
-         "Can't delete textfiles."},
         {"not empty", [&](MemoryFileSystem& f) { f.AddFile(store + "\\003\\a.doc", "x"); },
          "C:\\Tools\\Stashkit\\backup\\003 を空にして下さい。"},
         {"rename 001",
@@ -458,10 +451,18 @@ TEST_F(MainWindowBackupTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewes
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
 }
 
-// A store that cannot be settled is said so at start-up, and no restore reads it.
+// A store whose interrupted rotation cannot be finished is said so at start-up, and no
+// restore reads it.
 TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
+    const std::string blocked = "バックアップ用フォルダの準備に失敗しました。\r\n"
+                                "\r\n"
+                                "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
+                                "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
+                                "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
+                                "\r\n"
+                                "再度、バックアップ作業を行ってください。";
     LeaveAHalfDoneRotation(files);
-    files.deleteFailures.insert(kStore + "retired");
+    files.renameFailures[kStore + "001"] = kAccessDenied;
     ThreadList("s1\\news", "news s1", kMorning);
     files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n");
     files.AddFile(kConfig + "board.2ch", Line2ch("News", "s1", "news"));
@@ -469,13 +470,13 @@ TEST_F(MainWindowBackupTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARe
     files.AddFile(kConfig + "ngword.bak", "");
     window.FormCreate();
     window.FormShow();
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{blocked});
 
     boxes.shown.clear();
     view.selected = {0};
     window.OnCommand(Command::TickSelected);
     ClickButton(Command::Restore);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{blocked});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     ExpectButtonReady(MainButton::Restore);
 }
