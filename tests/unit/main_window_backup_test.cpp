@@ -160,6 +160,29 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
 }
 
+// An earlier run's set-aside generation that will not go (a file in it held open) stops
+// neither a backup nor a restore.
+TEST_F(MainWindowBackupTest, ASetAsideGenerationThatWillNotGoStopsNoRun) {
+    files.AddFile(kStore + "retired\\old.txt", "x");
+    files.heldOpen.insert(kStore + "retired\\old.txt");
+    StartWithBoards();
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    ClickButton(Command::Backup);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
+    EXPECT_EQ(files.Tree(kStore + "retired"), std::vector<std::string>{"old.txt"});
+
+    boxes.shown.clear();
+    files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+    view.selected = {0};
+    window.OnCommand(Command::TickSelected);
+    window.OnCommand(Command::RestoreFrom002);
+    ClickButton(Command::Restore);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "previous");
+}
+
 TEST_F(MainWindowBackupTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
     const std::string store = "C:\\Tools\\Stashkit\\backup";
     const std::string preparation = "バックアップ用フォルダの準備に失敗しました。\r\n"

@@ -17,6 +17,8 @@ struct MemoryWorld {
     }
     void SetReadOnly(const std::string& path) { files.SetReadOnly(path); }
     bool IsReadOnly(const std::string& path) const { return files.IsReadOnly(path); }
+    void Hold(const std::string& path) { files.heldOpen.insert(path); }
+    void LetGo() { files.heldOpen.clear(); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(InMemory, FileSystemContract, MemoryWorld);
