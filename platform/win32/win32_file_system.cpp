@@ -140,17 +140,18 @@ DWORD FlushToDisk(const std::wstring& path) {
     if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
         return GetLastError();
     }
-    DWORD error = 0;
-    {
-        Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) {
-            error = GetLastError();
-        } else if (!FlushFileBuffers(file.get())) {
-            error = GetLastError();
-        } else {
-            error = file.Close();
-        }
+    // A scanner may be reading the fresh copy: it is waited for as any other holder is.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    DWORD error = RetryWhileBusy(
+        [&]() -> DWORD {
+            opened = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        },
+        IsSharingConflict);
+    if (error == 0) {
+        Handle file(opened);
+        error = FlushFileBuffers(file.get()) ? file.Close() : GetLastError();
     }
     if (readOnly && !SetFileAttributesW(path.c_str(), attributes) && error == 0) {
         error = GetLastError();
