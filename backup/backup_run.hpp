@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace stashkit {
 
@@ -27,6 +28,9 @@ struct BackupRunResult {
     // With Rotated: the last-write time of each file of the new "001", by the file system's
     // key of its name.
     std::map<std::string, PackedTime> newestTimes;
+    // Folders of the store that could not be removed (a file in one held open); no generation
+    // needs them and the next run tries again. With any outcome but Busy.
+    std::vector<std::string> notRemoved;
 };
 
 // Backs up every row of a non-empty list into `store`.

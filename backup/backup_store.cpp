@@ -9,11 +9,15 @@ namespace stashkit {
 
 BackupStore::BackupStore(const std::string& exePath)
     : folder_(ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup"),
-      staging_(JoinPath(folder_, "staging")), retired_(JoinPath(folder_, "retired")),
       errorLog_(JoinPath(ExtractFilePath(exePath), kErrorLogName)) {
     for (int generation = 1; generation <= kGenerations; ++generation) {
         generations_[static_cast<std::size_t>(generation - 1)] =
             JoinPath(folder_, GenerationName(generation));
+    }
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        const std::string suffix = slot == 0 ? "" : "-" + std::to_string(slot + 1);
+        slots_[slot] = {JoinPath(folder_, "staging" + suffix),
+                        JoinPath(folder_, "retired" + suffix)};
     }
 }
 

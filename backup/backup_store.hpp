@@ -13,12 +13,20 @@
 namespace stashkit {
 
 inline constexpr int kGenerations = 3;
+inline constexpr int kRotationSlots = 3;
+
+// A run fills a new generation in `staging` before it takes the place of "001", so a
+// half-filled one is never mistaken for a backup. The oldest generation is moved to `retired`
+// when the complete new one is about to take its place, and deleted once that one stands: a
+// `retired` beside its own `staging` tells that the staging folder is complete. A run uses a
+// slot whose two folders are both free, so a folder of an earlier run that could not be
+// removed (a file in it held open) is never filled again or taken for a sign.
+struct RotationSlot {
+    std::string staging;
+    std::string retired;
+};
 
 // The store's folders and the restore's error log, worked out once from the program's path.
-// A run fills a new generation in Staging() before it takes the place of "001", so a
-// half-filled one is never mistaken for a backup. The oldest generation is moved to Retired()
-// when a complete new one is about to take its place, and deleted once that one stands; its
-// presence tells that the staging folder is complete.
 class BackupStore {
 public:
     explicit BackupStore(const std::string& exePath);
@@ -26,8 +34,10 @@ public:
     const std::string& Folder() const { return folder_; }
     // <store>\00<generation>, 1 (newest) to kGenerations
     const std::string& Generation(int generation) const;
-    const std::string& Staging() const { return staging_; }
-    const std::string& Retired() const { return retired_; }
+    // "staging" and "retired", then "staging-2" and "retired-2", and so on.
+    const std::array<RotationSlot, kRotationSlots>& Slots() const { return slots_; }
+    const std::string& Staging() const { return slots_[0].staging; }
+    const std::string& Retired() const { return slots_[0].retired; }
     // "ErrorLog.txt" beside the program file
     const std::string& ErrorLogPath() const { return errorLog_; }
 
@@ -38,8 +48,7 @@ public:
 private:
     std::string folder_;
     std::array<std::string, kGenerations> generations_;
-    std::string staging_;
-    std::string retired_;
+    std::array<RotationSlot, kRotationSlots> slots_;
     std::string errorLog_;
 };
 

@@ -3,6 +3,7 @@
 #include "backup/backup_store.hpp"
 #include "platform/sjis_path.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -15,7 +16,10 @@ namespace {
 using Outcome = StoreStepResult::Outcome;
 
 StoreStepResult Failed(Outcome outcome, std::string folder) {
-    return StoreStepResult{outcome, std::move(folder)};
+    StoreStepResult result;
+    result.outcome = outcome;
+    result.folder = std::move(folder);
+    return result;
 }
 
 struct Rename {
@@ -27,19 +31,18 @@ struct Rename {
 // The renames in the order a rotation makes them. Each is made only while its target is free
 // and its source there, so the chain can be run again from wherever an earlier attempt stopped
 // and always ends in the same place.
-std::array<Rename, 3> Chain(const BackupStore& store) {
+std::array<Rename, 3> Chain(const BackupStore& store, const std::string& staging) {
     const std::string& newest = store.Generation(1);
     const std::string& middle = store.Generation(2);
     const std::string& oldest = store.Generation(3);
-    return {
-        {{middle, oldest, oldest}, {newest, middle, newest}, {store.Staging(), newest, newest}}};
+    return {{{middle, oldest, oldest}, {newest, middle, newest}, {staging, newest, newest}}};
 }
 
 // Runs the chain; the renames it made are added to `done`. The folder to name when a rename
 // fails, or nothing.
 std::optional<std::string> RollForward(FileSystem& files, const BackupStore& store,
-                                       std::vector<Rename>& done) {
-    for (const Rename& rename : Chain(store)) {
+                                       const std::string& staging, std::vector<Rename>& done) {
+    for (const Rename& rename : Chain(store, staging)) {
         if (files.FolderExists(rename.to) || !files.FolderExists(rename.from)) {
             continue;
         }
@@ -61,49 +64,75 @@ void FillGaps(FileSystem& files, const BackupStore& store) {
     }
 }
 
-// Deletes the set-aside oldest generation, its text files through the shell.
-StoreStepResult RemoveTextFolder(FileSystem& files, const std::string& folder) {
-    if (files.DeleteTextFiles(folder) != 0) {
-        return Failed(Outcome::CannotDeleteTextFiles, folder);
-    }
-    if (files.RemoveFolder(folder) != 0) {
-        return Failed(Outcome::NotEmpty, folder);
-    }
-    return StoreStepResult{};
+// Deletes a set-aside oldest generation, its text files through the shell; false when the
+// folder is still there.
+bool RemoveTextFolder(FileSystem& files, const std::string& folder) {
+    return files.DeleteTextFiles(folder) == 0 && files.RemoveFolder(folder) == 0;
 }
 
 // The staging folder is the program's own: every file in it goes, the temporary of a copy that
-// a kill interrupted included.
-StoreStepResult RemoveStaging(FileSystem& files, const std::string& staging) {
+// a kill interrupted included, and as many as will when one will not. False when the folder is
+// still there.
+bool RemoveStaging(FileSystem& files, const std::string& staging) {
+    bool emptied = true;
     for (const FolderEntry& entry : files.ListFolder(staging)) {
         if (!entry.isFolder && files.EraseFile(JoinPath(staging, entry.name)) != 0) {
-            return Failed(Outcome::CannotDeleteTextFiles, staging);
+            emptied = false;
         }
     }
-    if (files.RemoveFolder(staging) != 0) {
-        return Failed(Outcome::NotEmpty, staging);
+    return emptied && files.RemoveFolder(staging) == 0;
+}
+
+void AddNotRemoved(StoreStepResult& result, const std::string& folder) {
+    if (std::find(result.notRemoved.begin(), result.notRemoved.end(), folder) ==
+        result.notRemoved.end()) {
+        result.notRemoved.push_back(folder);
     }
-    return StoreStepResult{};
+}
+
+StoreStepResult WithNotes(StoreStepResult result, const StoreStepResult& notes) {
+    for (const std::string& folder : notes.notRemoved) {
+        AddNotRemoved(result, folder);
+    }
+    return result;
 }
 
 } // namespace
 
 StoreStepResult RecoverStore(FileSystem& files, const BackupStore& store) {
-    // The set-aside folder exists only once the staging folder was complete: finish the
-    // rotation that was under way.
-    if (files.FolderExists(store.Retired())) {
-        std::vector<Rename> done;
-        if (const std::optional<std::string> blocked = RollForward(files, store, done)) {
-            return Failed(Outcome::CannotPrepare, *blocked);
+    // A set-aside folder beside its own staging folder exists only once that staging folder was
+    // complete: finish the rotation that was under way. A set-aside folder alone is what a
+    // rotation that got as far as its last step left.
+    bool setAside = false;
+    for (const RotationSlot& slot : store.Slots()) {
+        if (!files.FolderExists(slot.retired)) {
+            continue;
         }
+        setAside = true;
+        if (files.FolderExists(slot.staging)) {
+            std::vector<Rename> done;
+            if (const std::optional<std::string> blocked =
+                    RollForward(files, store, slot.staging, done)) {
+                return Failed(Outcome::CannotPrepare, *blocked);
+            }
+        }
+    }
+    if (setAside) {
         FillGaps(files, store);
-        return RemoveTextFolder(files, store.Retired());
     }
-    // Without it, a staging folder holds the copies of a run that never finished.
-    if (files.FolderExists(store.Staging())) {
-        return RemoveStaging(files, store.Staging());
+    // The generations stand; the rest is set-aside generations and copies that never finished.
+    StoreStepResult result;
+    for (const RotationSlot& slot : store.Slots()) {
+        if (files.FolderExists(slot.retired) && !RemoveTextFolder(files, slot.retired)) {
+            AddNotRemoved(result, slot.retired);
+        }
     }
-    return StoreStepResult{};
+    for (const RotationSlot& slot : store.Slots()) {
+        if (files.FolderExists(slot.staging) && !RemoveStaging(files, slot.staging)) {
+            AddNotRemoved(result, slot.staging);
+        }
+    }
+    return result;
 }
 
 StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store) {
@@ -116,32 +145,45 @@ StoreStepResult CheckOldestRemovable(FileSystem& files, const BackupStore& store
     return StoreStepResult{};
 }
 
-StoreStepResult PrepareStaging(FileSystem& files, const BackupStore& store) {
-    if (files.CreateFolder(store.Staging()) != 0) {
-        return Failed(Outcome::CannotPrepare, store.Staging());
+PreparedStaging PrepareStaging(FileSystem& files, const BackupStore& store) {
+    for (const RotationSlot& slot : store.Slots()) {
+        if (files.FolderExists(slot.staging) || files.FolderExists(slot.retired)) {
+            continue;
+        }
+        if (files.CreateFolder(slot.staging) != 0) {
+            return {nullptr, Failed(Outcome::CannotPrepare, slot.staging)};
+        }
+        return {&slot, StoreStepResult{}};
     }
-    return StoreStepResult{};
+    // Every slot keeps a folder that would not go: no fresh one is left to fill.
+    return {nullptr, Failed(Outcome::CannotPrepare, store.Staging())};
 }
 
-void DiscardStaging(FileSystem& files, const BackupStore& store) {
-    RemoveStaging(files, store.Staging());
+StoreStepResult DiscardStaging(FileSystem& files, const BackupStore& store) {
+    StoreStepResult result;
+    for (const RotationSlot& slot : store.Slots()) {
+        if (files.FolderExists(slot.staging) && !files.FolderExists(slot.retired) &&
+            !RemoveStaging(files, slot.staging)) {
+            AddNotRemoved(result, slot.staging);
+        }
+    }
+    return result;
 }
 
-StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store) {
+StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store,
+                                const RotationSlot& slot) {
     const std::string& oldest = store.Generation(kGenerations);
-    const std::string& retired = store.Retired();
     // Setting the oldest aside (or marking its absence) is the point from which the next run
     // completes this rotation rather than throwing the staging folder away.
     const bool oldestThere = files.FolderExists(oldest);
     const SystemError marked =
-        oldestThere ? files.RenameFolder(oldest, retired) : files.CreateFolder(retired);
+        oldestThere ? files.RenameFolder(oldest, slot.retired) : files.CreateFolder(slot.retired);
     if (marked != 0) {
-        DiscardStaging(files, store);
-        return Failed(Outcome::CannotPrepare, oldest);
+        return WithNotes(Failed(Outcome::CannotPrepare, oldest), DiscardStaging(files, store));
     }
 
     std::vector<Rename> done;
-    if (const std::optional<std::string> blocked = RollForward(files, store, done)) {
+    if (const std::optional<std::string> blocked = RollForward(files, store, slot.staging, done)) {
         // Back the way it came. The first undo that fails stops there: the store is then one
         // the next run's recovery rolls forward from.
         for (auto rename = done.rbegin(); rename != done.rend(); ++rename) {
@@ -149,17 +191,20 @@ StoreStepResult RotateInStaging(FileSystem& files, const BackupStore& store) {
                 return Failed(Outcome::CannotPrepare, *blocked);
             }
         }
-        const SystemError unmarked =
-            oldestThere ? files.RenameFolder(retired, oldest) : files.RemoveFolder(retired);
-        if (unmarked == 0) {
-            DiscardStaging(files, store);
+        const SystemError unmarked = oldestThere ? files.RenameFolder(slot.retired, oldest)
+                                                 : files.RemoveFolder(slot.retired);
+        if (unmarked != 0) {
+            return Failed(Outcome::CannotPrepare, *blocked);
         }
-        return Failed(Outcome::CannotPrepare, *blocked);
+        return WithNotes(Failed(Outcome::CannotPrepare, *blocked), DiscardStaging(files, store));
     }
     FillGaps(files, store);
     // The new generation stands; an oldest one that will not go now goes at the next run.
-    RemoveTextFolder(files, retired);
-    return StoreStepResult{};
+    StoreStepResult result;
+    if (!RemoveTextFolder(files, slot.retired)) {
+        AddNotRemoved(result, slot.retired);
+    }
+    return result;
 }
 
 } // namespace stashkit

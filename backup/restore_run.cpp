@@ -76,6 +76,7 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
         return Stopped(RestoreRunResult::Outcome::MissingSource);
     }
     RestoreRunResult result;
+    result.notRemoved = hold.recovery.notRemoved;
     result.total = CountTickedRows(rows);
     if (result.total == 0) {
         return Stopped(RestoreRunResult::Outcome::NothingTicked);

@@ -36,6 +36,9 @@ struct RestoreRunResult {
     int errors = 0;
     int total = 0;
     std::vector<InfoFileFailure> infoFailures;
+    // Folders of the store that could not be removed (a file in one held open); no generation
+    // needs them and the next run tries again.
+    std::vector<std::string> notRemoved;
     // With Restored: the store stays held while the user reads the info-file failures, which
     // belong to the run; the report after them need not keep another Stashkit waiting.
     std::unique_ptr<FolderLock> lock;

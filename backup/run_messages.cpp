@@ -1,5 +1,7 @@
 #include "backup/run_messages.hpp"
 
+#include <utility>
+
 namespace stashkit {
 
 namespace {
@@ -47,7 +49,7 @@ std::string RefusalMessage(const StoreStepResult& step) {
     return PreparationFailureMessage(step.folder);
 }
 
-std::string BackupReport(const BackupTally& tally) {
+std::string BackupReport(const BackupTally& tally, const std::vector<std::string>& notRemoved) {
     std::string text =
         CountReport("全てをバックアップできませんでした。", tally.errors, tally.total);
     const char* separator = "\r\n\r\n";
@@ -67,7 +69,7 @@ std::string BackupReport(const BackupTally& tally) {
     if (tally.noNewGeneration) {
         addLine("バックアップフォルダ (001～003) は前回のまま残してあります。");
     }
-    return text;
+    return WithNotRemoved(std::move(text), notRemoved);
 }
 
 std::string MissingSourceMessage(const std::string& sourceFolder) {
@@ -81,8 +83,29 @@ std::string MissingSourceMessage(const std::string& sourceFolder) {
     return text;
 }
 
-std::string RestoreReport(int errors, int total) {
-    return CountReport("全てを書き戻しできませんでした。", errors, total);
+std::string RestoreReport(int errors, int total, const std::vector<std::string>& notRemoved) {
+    return WithNotRemoved(CountReport("全てを書き戻しできませんでした。", errors, total),
+                          notRemoved);
+}
+
+std::string NotRemovedNote(const std::vector<std::string>& folders) {
+    if (folders.empty()) {
+        return {};
+    }
+    std::string text = kNotRemovedHeading;
+    for (const std::string& folder : folders) {
+        text += "\r\n　";
+        text += folder;
+    }
+    return text;
+}
+
+std::string WithNotRemoved(std::string message, const std::vector<std::string>& folders) {
+    if (!folders.empty()) {
+        message += "\r\n\r\n";
+        message += NotRemovedNote(folders);
+    }
+    return message;
 }
 
 } // namespace stashkit

@@ -4,6 +4,7 @@
 #include "backup/generation_rotation.hpp"
 
 #include <string>
+#include <vector>
 
 namespace stashkit {
 
@@ -13,6 +14,8 @@ inline constexpr const char* kNoTickedRow =
 inline constexpr const char* kInfoKeyCount = "エラー：inf内のDateTimeキーが一つではありません。";
 inline constexpr const char* kBackupDone = "バックアップ完了";
 inline constexpr const char* kRestoreDone = "書き戻し完了";
+inline constexpr const char* kNotRemovedHeading =
+    "次のフォルダを削除できませんでした。次回、もう一度削除を試みます。";
 inline constexpr const char* kStoreBusy = "別の Stashkit がバックアップフォルダを使用中です。\r\n"
                                           "しばらく待ってから、もう一度行ってください。";
 
@@ -32,10 +35,18 @@ struct BackupTally {
     int shared = 0;               // rows whose backup file name another board shares
     bool noNewGeneration = false; // the generations stayed as they were
 };
-// The counts, then a line for each of the tally's findings.
-std::string BackupReport(const BackupTally& tally);
+// The counts, then a line for each of the tally's findings, then the folders of the store that
+// could not be removed.
+std::string BackupReport(const BackupTally& tally, const std::vector<std::string>& notRemoved = {});
 
 std::string MissingSourceMessage(const std::string& sourceFolder);
-std::string RestoreReport(int errors, int total);
+// The counts, then the folders of the store that could not be removed.
+std::string RestoreReport(int errors, int total, const std::vector<std::string>& notRemoved = {});
+
+// The folders of the store that a run could not remove and the next one tries again, under one
+// plain line; empty when there is none.
+std::string NotRemovedNote(const std::vector<std::string>& folders);
+// `message` (a run's report or its completion message) with the note below it.
+std::string WithNotRemoved(std::string message, const std::vector<std::string>& folders);
 
 } // namespace stashkit

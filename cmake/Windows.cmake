@@ -51,9 +51,16 @@ endforeach()
 
 target_link_options(unit_tests PRIVATE -static)
 
+# A drive letter mapped onto a folder, for the tests that reach one folder by two paths.
+stashkit_glob(DRIVE_LETTER_SOURCES tests/wine)
+add_library(stashkit_drive_letter STATIC ${DRIVE_LETTER_SOURCES})
+target_link_libraries(stashkit_drive_letter PUBLIC stashkit_flags stashkit_win32_flags)
+stashkit_expose(stashkit_drive_letter PUBLIC tests/wine)
+
 stashkit_glob(WIN32_TEST_SOURCES tests/win32)
 add_executable(win32_tests ${WIN32_TEST_SOURCES})
-target_link_libraries(win32_tests PRIVATE stashkit_test_support stashkit_win32 GTest::gtest_main)
+target_link_libraries(win32_tests PRIVATE stashkit_test_support stashkit_win32
+                      stashkit_drive_letter GTest::gtest_main)
 stashkit_expose(win32_tests PRIVATE tests/win32)
 stashkit_add_gtests(win32_tests win32)
 
@@ -67,7 +74,8 @@ stashkit_expose(stashkit_e2e_driver PUBLIC tests/e2e/driver)
 stashkit_glob(E2E_SOURCES tests/e2e)
 list(FILTER E2E_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_executable(e2e_tests ${E2E_SOURCES})
-target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver GTest::gtest_main version)
+target_link_libraries(e2e_tests PRIVATE stashkit_e2e_driver stashkit_drive_letter
+                      GTest::gtest_main version)
 stashkit_expose(e2e_tests PRIVATE tests/e2e)
 target_compile_definitions(e2e_tests PRIVATE
   STASHKIT_EXE="$<TARGET_FILE:Stashkit>" STASHOFF_EXE="$<TARGET_FILE:Stashoff>"

@@ -77,11 +77,12 @@ public:
     virtual PackedTime LastWriteTime(const std::string& path) = 0;
     // Size and last-write time of a file (not a folder); nothing when there is none.
     virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
-    // Copies `from` beside `to` first and then lets the copy replace `to` in one step, so a
-    // failing copy or a crash leaves the old `to` whole and a second name of the old `to` keeps
-    // its bytes. The copy keeps the source's last-write time and attributes. A read-only target
-    // fails and is left unchanged; the temporary copy is removed on every way out. A source or
-    // target that another program holds for a moment is retried briefly.
+    // Copies `from` beside `to` first, flushes the copy to the disk and then lets it replace
+    // `to` in one step, so a failing copy or flush, a crash or a power cut leaves the old `to`
+    // whole and a second name of the old `to` keeps its bytes. The copy keeps the source's
+    // last-write time and attributes. A read-only target fails and is left unchanged; the temporary
+    // copy is removed on every way out. A source or target that another program holds for a moment
+    // is retried briefly.
     virtual SystemError ReplaceWithCopy(const std::string& from, const std::string& to) = 0;
     // Makes the new file `path` (a name that is taken fails) holding `bytes`, with `lastWrite`
     // (in the file system's own units) as its last-write time and no attribute set, and
@@ -90,7 +91,8 @@ public:
     virtual SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
                                          std::uint64_t lastWrite) = 0;
     // Deletes the files matching "*.txt" in `folder` (not its subfolders) through the shell,
-    // silently; a pattern that matches nothing is no failure.
+    // which shows nothing, not even an error: a file that will not go is a failure returned.
+    // A pattern that matches nothing is no failure.
     virtual SystemError DeleteTextFiles(const std::string& folder) = 0;
     // A second name `link` for the file `existing` (a hard link): both names then show the
     // same bytes, and writing through either changes both. Volumes and shares that know no
@@ -107,8 +109,9 @@ public:
     virtual std::string NameKey(std::string_view name) = 0;
 
     // Holds `folder` (a path that need not exist) against every other process that asks for
-    // it, waiting a short time for one that holds it now; nothing when that one keeps it. A
-    // holder that dies lets go at once. Asking again in the same process does not wait.
+    // it by any path (another drive letter mapped onto it, a short name, a share), waiting a
+    // short time for one that holds it now; nothing when that one keeps it. A holder that dies
+    // lets go at once. Asking again in the same process does not wait.
     virtual std::unique_ptr<FolderLock> LockFolder(const std::string& folder) = 0;
 };
 

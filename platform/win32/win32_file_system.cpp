@@ -2,11 +2,12 @@
 
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
+#include "platform/win32/folder_lock.hpp"
+#include "platform/win32/name_folding.hpp"
 
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <memory>
 
 namespace stashkit {
@@ -57,19 +58,6 @@ bool IsProtected(const std::wstring& target) {
 
 DWORD ResultOf(BOOL ok) {
     return ok ? 0 : GetLastError();
-}
-
-// A name in upper case by the invariant rule, as the file system folds names: what
-// CompareStringOrdinal with its ignore-case flag takes for equal comes out the same.
-std::wstring FoldWide(const std::wstring& name) {
-    if (name.empty()) {
-        return name;
-    }
-    const int length = static_cast<int>(name.size());
-    std::wstring folded(name.size(), L'\0');
-    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), length,
-                                      folded.data(), length, nullptr, nullptr, 0);
-    return written == length ? folded : name;
 }
 
 // A copy takes the source's attributes along, so the temporary copy of a read-only file is
@@ -140,14 +128,35 @@ DWORD WriteWholeFile(const std::wstring& path, std::string_view bytes) {
 }
 
 // The copy's data reaches the disk before it takes the target's place, so a power cut cannot
-// leave a new name over old or empty sectors. A read-only copy cannot be opened for this and
-// is moved as it is.
-void FlushToDisk(const std::wstring& path) {
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.valid()) {
-        FlushFileBuffers(file.get());
+// leave a new name over old or empty sectors; a copy that cannot be flushed never takes it. A
+// flush needs write access, which a read-only copy (the source's attribute comes along) gives
+// only once the attribute is cleared; it is put back before the copy takes the name.
+DWORD FlushToDisk(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError();
     }
+    const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly && !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        return GetLastError();
+    }
+    // A scanner may be reading the fresh copy: it is waited for as any other holder is.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    DWORD error = RetryWhileBusy(
+        [&]() -> DWORD {
+            opened = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return opened == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        },
+        IsSharingConflict);
+    if (error == 0) {
+        Handle file(opened);
+        error = FlushFileBuffers(file.get()) ? file.Close() : GetLastError();
+    }
+    if (readOnly && !SetFileAttributesW(path.c_str(), attributes) && error == 0) {
+        error = GetLastError();
+    }
+    return error;
 }
 
 // Size and time as the backup compares them; the packed local time is what the list shows.
@@ -166,51 +175,8 @@ FileStamp StampOf(const FILETIME& lastWrite, DWORD sizeHigh, DWORD sizeLow) {
     return stamp;
 }
 
-// Held by the mutex that stands for one folder; a process that dies lets go of it at once.
-class MutexLock : public FolderLock {
-public:
-    explicit MutexLock(HANDLE mutex) : mutex_(mutex) {}
-    ~MutexLock() override {
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
-    }
-    MutexLock(const MutexLock&) = delete;
-    MutexLock& operator=(const MutexLock&) = delete;
-
-private:
-    HANDLE mutex_;
-};
-
 // How long a second Stashkit waits for a run of another to end before it gives up.
 constexpr DWORD kLockWaitMs = 2000;
-
-// The name of the folder's mutex: kernel object names hold no "\", so the full path, folded
-// as the file system compares names, is hashed (FNV-1a, 64 bits).
-std::wstring LockName(const std::wstring& folder) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length =
-        GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length = GetFullPathNameW(folder.c_str(), length, full.data(), nullptr);
-    }
-    full.resize(length == 0 ? 0 : length);
-    if (full.empty()) {
-        full = folder;
-    }
-    // A trailing separator names the same folder.
-    while (full.size() > 3 && full.back() == L'\\') {
-        full.pop_back();
-    }
-    std::uint64_t hash = 14695981039346656037ull;
-    for (wchar_t c : FoldWide(full)) {
-        hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211ull;
-    }
-    wchar_t name[64];
-    swprintf(name, 64, L"Local\\Stashkit.BackupStore.%016llx",
-             static_cast<unsigned long long>(hash));
-    return name;
-}
 
 bool IsNotFound(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -427,7 +393,9 @@ SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std:
     }
     DWORD error = CopyOnto(ToWide(from), temporary);
     if (error == 0) {
-        FlushToDisk(temporary);
+        error = FlushToDisk(temporary);
+    }
+    if (error == 0) {
         error = MoveOnto(temporary, target);
     }
     if (error != 0) {
@@ -460,7 +428,9 @@ SystemError Win32FileSystem::DeleteTextFiles(const std::string& folder) {
     operation.hwnd = owner_;
     operation.wFunc = FO_DELETE;
     operation.pFrom = pattern.c_str();
-    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_FILESONLY;
+    // No question, no progress and no error box: the store is held while the shell works, and
+    // a file that will not go is the caller's to report.
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_FILESONLY;
     const int result = SHFileOperationW(&operation);
     if (result == 0 || !ClearReadOnlyTextFiles(folder)) {
         return static_cast<SystemError>(result);
@@ -493,22 +463,13 @@ SystemError Win32FileSystem::LinkFile(const std::string& existing, const std::st
 }
 
 std::string Win32FileSystem::NameKey(std::string_view name) {
-    const std::wstring folded = FoldWide(ToWide(name));
+    const std::wstring folded = FoldName(ToWide(name));
     return std::string(reinterpret_cast<const char*>(folded.data()),
                        folded.size() * sizeof(wchar_t));
 }
 
 std::unique_ptr<FolderLock> Win32FileSystem::LockFolder(const std::string& folder) {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, LockName(ToWide(folder)).c_str());
-    if (mutex == nullptr) {
-        return nullptr;
-    }
-    const DWORD waited = WaitForSingleObject(mutex, kLockWaitMs);
-    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-        CloseHandle(mutex);
-        return nullptr;
-    }
-    return std::make_unique<MutexLock>(mutex);
+    return LockFolderByIdentity(ToWide(folder), kLockWaitMs);
 }
 
 SystemError Win32FileSystem::EraseFile(const std::string& path) {

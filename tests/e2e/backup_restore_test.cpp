@@ -6,6 +6,7 @@
 
 #include "platform/win32/win32_file_system.hpp"
 #include "resources/resource_ids.h"
+#include "tests/wine/drive_letter.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -686,7 +687,12 @@ TEST_F(E2eBackupRestore, ABackupWhileAnotherStashkitHoldsTheStoreLeavesItWhole) 
 
 // Quillby starts a second Stashkit while the first one's restore holds the store (its
 // message box is open): the second waits a moment, says so once, backs nothing up and stays.
-TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
+// It is the same store whether the second is started by the first one's path or through a
+// drive letter mapped onto the program folder.
+class E2eSecondStashkit : public E2eBackupRestore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(E2eSecondStashkit, LeavesTheStoreToTheFirstAndSaysSo) {
+    const bool byDriveLetter = GetParam();
     WriteThreadLists(2);
     for (const Board* board : kAllBoards) {
         WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
@@ -694,6 +700,12 @@ TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
     }
     WriteBytes(InfoFile(quillby_, ServerFolder(kNews)),
                "DateTime=2024/05/01 12:00:00\r\ndatetime=2024/05/01 12:00:00\r\n");
+    // Mapped before either starts: under Wine a path's volume follows the drives there are.
+    std::optional<stashkit::testing::DriveLetter> drive;
+    if (byDriveLetter) {
+        drive.emplace(folder_.Folder());
+        ASSERT_TRUE(*drive) << drive->Why();
+    }
     ASSERT_NO_FATAL_FAILURE(Start("9"));
     ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
     ClickButton(main_, IDC_BTNREST);
@@ -703,7 +715,9 @@ TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
 
     // Quillby has ended and starts the second one.
     WriteDatedFile(quillby_.root / L"config" / L"ngword.bak", LocalTime(2020, 1, 1));
-    const Process second = StartStashkit(L"/fromquil");
+    const Process second =
+        byDriveLetter ? Process::Start(drive->Root() + L"Stashkit.exe", L"/fromquil", drive->Root())
+                      : StartStashkit(L"/fromquil");
     const auto refused = WaitForMessageBox(second.Id(), std::nullopt, 20000);
     ASSERT_TRUE(refused);
     EXPECT_SJIS_EQ(kAppTitle, refused->caption);
@@ -719,6 +733,11 @@ TEST_F(E2eBackupRestore, ASecondStashkitLeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
     EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, E2eSecondStashkit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThroughADriveLetter" : "ByTheSamePath";
+                         });
 
 TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMainWindow) {
     WriteThreadLists(1);

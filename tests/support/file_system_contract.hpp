@@ -4,8 +4,9 @@
 // in-memory one doing what Windows does.
 //
 // A `World` gives the file system under test (`fs`), a fresh folder (`root`), and plain ways
-// to make a file, to set or read its read-only attribute, and to have another program write
-// a file while it is read (each read of it meets the next of the given texts).
+// to make a file, to set or read its read-only attribute, to have another program write a file
+// while it is read (each read of it meets the next of the given texts), and to hold a file open
+// as another program would (`Hold`, without sharing its deletion, until `LetGo`).
 
 #include "platform/file_system.hpp"
 
@@ -124,6 +125,28 @@ TYPED_TEST_P(FileSystemContract, TheShellsDeletionTakesTextFilesOnlyAndLeavesOth
     EXPECT_NE(this->fs().DeleteTextFiles(this->Path("none")), 0u) << "no such folder";
 }
 
+// A file another program holds open stays, and so does its folder; the shell deletes the
+// other text files and says that one would not go. It asks nobody, and shows no error either.
+TYPED_TEST_P(FileSystemContract, AFileHeldOpenStaysAndTheShellsDeletionSaysSo) {
+    const std::string folder = this->Path("retired");
+    ASSERT_EQ(this->fs().CreateFolder(folder), 0u);
+    this->setup_.Write(folder + "\\held.txt", "held", 1);
+    this->setup_.Write(folder + "\\free.txt", "free", 1);
+    this->setup_.Hold(folder + "\\held.txt");
+    EXPECT_NE(this->fs().DeleteTextFiles(folder), 0u);
+    EXPECT_NE(this->fs().EraseFile(folder + "\\held.txt"), 0u);
+    EXPECT_NE(this->fs().RemoveFolder(folder), 0u);
+    std::vector<std::string> left;
+    for (const FolderEntry& entry : this->fs().ListFolder(folder)) {
+        left.push_back(entry.name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"held.txt"});
+
+    this->setup_.LetGo();
+    EXPECT_EQ(this->fs().DeleteTextFiles(folder), 0u);
+    EXPECT_EQ(this->fs().RemoveFolder(folder), 0u);
+}
+
 TYPED_TEST_P(FileSystemContract, RenamingOntoAnExistingFolderFails) {
     const std::string from = this->Path("staging");
     const std::string to = this->Path("001");
@@ -179,6 +202,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ACopyKeepsTheSourcesTimeAndAttri
                             AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAName,
                             AFileWrittenWhileItIsReadIsReadAgainOnceThenGivenUp,
                             TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole,
+                            AFileHeldOpenStaysAndTheShellsDeletionSaysSo,
                             RenamingOntoAnExistingFolderFails, NamesWindowsTakesForOneShareAKey,
                             AFolderLockCanBeTakenAgainByItsHolder);
 

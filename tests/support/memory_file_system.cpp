@@ -16,6 +16,7 @@ constexpr SystemError kAlreadyExists = 183;
 constexpr SystemError kDirNotEmpty = 145;
 constexpr SystemError kDiskFull = 112;
 constexpr SystemError kNotSupported = 50;
+constexpr SystemError kSharingViolation = 32;
 constexpr const char* kTorn = "(torn by a kill)";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -25,13 +26,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 // A "\\" after the prefix may be the second byte of a character (表 is 95 5C).
 bool IsDirectlyIn(const std::string& key, const std::string& prefix) {
     return StartsWith(key, prefix) && key.size() > prefix.size() && ExtractFilePath(key) == prefix;
-}
-
-// Injected failures name paths as the test spelled them; the program may spell them otherwise.
-bool Names(const std::set<std::string>& paths, const std::string& path) {
-    const std::string key = CanonicalName(path);
-    return std::any_of(paths.begin(), paths.end(),
-                       [&](const std::string& entry) { return CanonicalName(entry) == key; });
 }
 
 class MemoryLock : public FolderLock {
@@ -55,8 +49,32 @@ private:
 
 } // namespace
 
-std::string MemoryFileSystem::Key(std::string_view path) {
-    return CanonicalName(ExcludeTrailingBackslash(path));
+std::string MemoryFileSystem::Resolve(std::string_view path) const {
+    for (const auto& [alias, folder] : aliases) {
+        const std::string prefix = ExcludeTrailingBackslash(alias);
+        if (path.size() >= prefix.size() &&
+            CanonicalName(path.substr(0, prefix.size())) == CanonicalName(prefix) &&
+            (path.size() == prefix.size() || path[prefix.size()] == '\\')) {
+            return ExcludeTrailingBackslash(folder) + std::string(path.substr(prefix.size()));
+        }
+    }
+    return std::string(path);
+}
+
+std::string MemoryFileSystem::Key(std::string_view path) const {
+    return CanonicalName(ExcludeTrailingBackslash(Resolve(path)));
+}
+
+bool MemoryFileSystem::Names(const std::set<std::string>& paths, const std::string& path) const {
+    const std::string key = Key(path);
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& entry) { return Key(entry) == key; });
+}
+
+bool MemoryFileSystem::HeldBelow(const std::string& folderKey) const {
+    const std::string prefix = folderKey + "\\";
+    return std::any_of(heldOpen.begin(), heldOpen.end(),
+                       [&](const std::string& held) { return StartsWith(Key(held), prefix); });
 }
 
 bool MemoryFileSystem::Step(const std::string& tornPath) {
@@ -67,7 +85,8 @@ bool MemoryFileSystem::Step(const std::string& tornPath) {
             if (const auto found = files_.find(Key(tornPath)); found != files_.end()) {
                 *found->second.file = File{kTorn, 0, found->second.file->readOnly};
             } else {
-                files_[Key(tornPath)] = Entry{tornPath, std::make_shared<File>(File{kTorn, 0})};
+                files_[Key(tornPath)] =
+                    Entry{Resolve(tornPath), std::make_shared<File>(File{kTorn, 0})};
             }
         }
         throw Killed{};
@@ -100,7 +119,8 @@ std::map<std::string, std::string> MemoryFileSystem::FilesIn(const std::string& 
     return found;
 }
 
-void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, PackedTime time) {
+void MemoryFileSystem::AddFile(const std::string& spelt, std::string bytes, PackedTime time) {
+    const std::string path = Resolve(spelt);
     files_[Key(path)] = Entry{path, std::make_shared<File>(File{std::move(bytes), time})};
     // A file stands in a folder, and that folder in its own.
     for (std::string folder = ExtractFileDir(path); folder.size() > 3;
@@ -112,7 +132,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes, Packe
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
-    folders_.emplace(Key(path), ExcludeTrailingBackslash(path));
+    folders_.emplace(Key(path), ExcludeTrailingBackslash(Resolve(path)));
 }
 
 void MemoryFileSystem::CutPower() {
@@ -205,12 +225,13 @@ SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_v
     if (Step(temporary)) {
         return kDiskFull;
     }
-    files_[Key(temporary)] = Entry{temporary, std::make_shared<File>(File{std::string(bytes), 0})};
+    files_[Key(temporary)] =
+        Entry{Resolve(temporary), std::make_shared<File>(File{std::string(bytes), 0})};
     if (Step()) {
         files_.erase(Key(temporary));
         return kAccessDenied;
     }
-    files_[Key(path)] = Entry{path, files_[Key(temporary)].file};
+    files_[Key(path)] = Entry{Resolve(path), files_[Key(temporary)].file};
     files_.erase(Key(temporary));
     ++writes_[Key(path)];
     return 0;
@@ -226,7 +247,7 @@ SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
     if (FolderExists(path) || FileExists(path)) {
         return kAlreadyExists;
     }
-    folders_.emplace(Key(path), path);
+    folders_.emplace(Key(path), ExcludeTrailingBackslash(Resolve(path)));
     return 0;
 }
 
@@ -251,7 +272,7 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
     if (const auto failure = renameFailures.find(from); failure != renameFailures.end()) {
         return failure->second;
     }
-    if (failingMoves.count({from, to}) != 0) {
+    if (failingMoves.count({from, to}) != 0 || HeldBelow(Key(from))) {
         return kAccessDenied;
     }
     if (!FolderExists(from)) {
@@ -262,7 +283,7 @@ SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::s
     }
     const std::string fromKey = Key(from);
     const std::string prefix = fromKey + "\\";
-    const std::string toPath = ExcludeTrailingBackslash(to);
+    const std::string toPath = ExcludeTrailingBackslash(Resolve(to));
     // Names keep their length when they are folded, so a key and its name part alike.
     std::map<std::string, Entry> moved;
     for (auto it = files_.begin(); it != files_.end();) {
@@ -318,7 +339,7 @@ SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::strin
     if (const auto existing = files_.find(Key(to)); existing != files_.end()) {
         *existing->second.file = copy;
     } else {
-        files_[Key(to)] = Entry{to, std::make_shared<File>(copy)};
+        files_[Key(to)] = Entry{Resolve(to), std::make_shared<File>(copy)};
     }
     unflushed_.insert(files_[Key(to)].file);
     ++writes_[Key(to)];
@@ -335,13 +356,18 @@ SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std
         files_.erase(Key(temporary));
         return error;
     }
+    // The flush: one that fails leaves the copy where it is, unflushed, and the copy goes.
+    if (Names(unflushable, to) || Step()) {
+        files_.erase(Key(temporary));
+        return kDiskFull;
+    }
+    unflushed_.erase(files_[Key(temporary)].file);
     if (Step()) {
         files_.erase(Key(temporary));
         return kAccessDenied;
     }
-    unflushed_.erase(files_[Key(temporary)].file); // flushed before it takes the name
     // The copy takes the name's place: another name of the old file keeps the old bytes.
-    files_[Key(to)] = Entry{to, files_[Key(temporary)].file};
+    files_[Key(to)] = Entry{Resolve(to), files_[Key(temporary)].file};
     files_.erase(Key(temporary));
     ++writes_[Key(to)];
     return 0;
@@ -367,7 +393,7 @@ SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::str
     }
     const auto time = static_cast<PackedTime>(lastWrite);
     const auto file = std::make_shared<File>(File{std::string(bytes), time});
-    files_[Key(path)] = Entry{path, file};
+    files_[Key(path)] = Entry{Resolve(path), file};
     unflushed_.insert(file);
     // The flush: a kill here leaves the file whole, as the system already holds its data; a
     // power cut does not.
@@ -386,10 +412,16 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
         return kFileNotFound;
     }
     const std::string prefix = Key(folder) + "\\";
-    // The shell deletes read-only files too when it asks no questions.
+    // The shell deletes read-only files too when it asks no questions; one held open stays.
+    bool anyHeld = false;
     for (auto it = files_.begin(); it != files_.end();) {
         if (IsDirectlyIn(it->first, prefix) &&
             HasTextExtension(it->second.path.substr(prefix.size()))) {
+            if (Names(heldOpen, it->second.path)) {
+                anyHeld = true;
+                ++it;
+                continue;
+            }
             if (Step()) {
                 return kAccessDenied; // what the shell deleted so far stays deleted
             }
@@ -398,7 +430,7 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
             ++it;
         }
     }
-    return 0;
+    return anyHeld ? kAccessDenied : 0;
 }
 
 std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder) {
@@ -440,13 +472,16 @@ SystemError MemoryFileSystem::LinkFile(const std::string& existing, const std::s
     if (Step()) {
         return kDiskFull;
     }
-    files_[Key(link)] = Entry{link, found->second.file};
+    files_[Key(link)] = Entry{Resolve(link), found->second.file};
     return 0;
 }
 
 SystemError MemoryFileSystem::EraseFile(const std::string& path) {
     if (!FileExists(path)) {
         return kFileNotFound;
+    }
+    if (Names(heldOpen, path)) {
+        return kSharingViolation;
     }
     if (Step()) {
         return kAccessDenied;

@@ -2,7 +2,8 @@
 // An in-memory file system for the logic tests, able to fail chosen operations and to stop
 // dead at the k-th step, as a killed process would. It compares names as NTFS on a Japanese
 // Windows does (see CanonicalName), keeps the read-only attribute with the file, and lets a
-// copy or a link share or write through a file as Windows does.
+// copy or a link share or write through a file as Windows does. A folder may have a second
+// path (see `aliases`), as through a drive letter mapped onto it.
 
 #include "platform/file_system.hpp"
 
@@ -67,10 +68,20 @@ public:
     // these written into it, two seconds later than the file's time.
     std::map<std::string, std::vector<std::string>> changesWhileRead;
 
+    // Files another program holds open without sharing their deletion: neither they nor any
+    // folder above them can be deleted or renamed.
+    std::set<std::string> heldOpen;
+    std::set<std::string> unflushable; // the flush of a copy that is to replace this path fails
+
+    // A second path of a folder: a path beginning with the key (a drive letter such as "S:" or
+    // a folder) names what the same path below the value names. Every path given to the file
+    // system, and every path an injected failure names, is read so.
+    std::map<std::string, std::string> aliases;
+
     // Every step that changes something counts, and every whole read (a read made again
-    // because the file changed under it too): a folder made, removed
-    // or renamed, a copy, each file the shell deletes, the writing of a temporary and its move
-    // over the target, the writing of a new file and its flush, a lock taken.
+    // because the file changed under it too): a folder made, removed or renamed, a copy, each
+    // file the shell deletes, the writing of a temporary, its flush and its move over the
+    // target, the writing of a new file and its flush, a lock taken.
     int operations = 0;
     int failAt = 0; // this step fails and changes nothing; 0: none
     int stopAt = 0; // this step throws Killed; a write it interrupts leaves a torn file
@@ -99,7 +110,10 @@ private:
         std::string path; // the name as it was made
         std::shared_ptr<File> file;
     };
-    static std::string Key(std::string_view path);
+    std::string Resolve(std::string_view path) const; // with any alias replaced
+    std::string Key(std::string_view path) const;
+    bool Names(const std::set<std::string>& paths, const std::string& path) const;
+    bool HeldBelow(const std::string& folderKey) const;
     const File& Get(const std::string& path) const { return *files_.at(Key(path)).file; }
     // Counts a step; true when it is the one that fails. A kill leaves a torn file at `tornPath`.
     bool Step(const std::string& tornPath = {});

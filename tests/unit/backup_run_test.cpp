@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,15 +98,42 @@ struct World {
         }
         return false;
     }
-    // Nothing but the three generation folders and their text files.
+    // A folder of the store (below it) that holds a file another program keeps open, as a run
+    // that was killed or could not delete it left it.
+    void LeaveHeld(const std::string& folder) {
+        files.AddFile(kStore + "\\" + folder + "\\held.txt", "held");
+        files.heldOpen.insert(kStore + "\\" + folder + "\\held.txt");
+        held.push_back(folder);
+    }
+    void LetGo() {
+        files.heldOpen.clear();
+        held.clear();
+    }
+    // The folders LeaveHeld made, as a run names them.
+    std::vector<std::string> Held() const {
+        std::vector<std::string> folders;
+        for (const std::string& folder : held) {
+            folders.push_back(kStore + "\\" + folder);
+        }
+        return folders;
+    }
+    // Nothing but the three generation folders and their text files, and the held folders
+    // with nothing but their held file.
     void ExpectOnlyGenerations() const {
+        std::set<std::string> allowed;
+        for (const std::string& folder : held) {
+            allowed.insert(folder + "\\");
+            allowed.insert(folder + "\\held.txt");
+        }
         for (const std::string& path : files.Tree(kStore)) {
             const bool generationFolder = path == "001\\" || path == "002\\" || path == "003\\";
             const bool backupFile =
                 path.size() > 4 && path[3] == '\\' && path.substr(path.size() - 4) == ".txt";
-            EXPECT_TRUE(generationFolder || backupFile) << path;
+            EXPECT_TRUE(generationFolder || backupFile || allowed.count(path) != 0) << path;
         }
     }
+
+    std::vector<std::string> held;
 };
 
 TEST(BackupRunTest, EveryWayOutLeavesTheStoreAsExpected) {
@@ -256,6 +284,112 @@ TEST(BackupRunTest, EveryWayOutLeavesTheStoreAsExpected) {
         EXPECT_FALSE(world.files.HasFolder(kStore + "\\staging"));
         EXPECT_FALSE(world.files.HasFolder(kStore + "\\retired"));
     }
+}
+
+// A folder of the store that will not go (a file in it held open by another program) stands
+// in no generation's way: the run goes on, never fills it again, names it, and removes it once
+// it can. A rotation that an earlier run left half done and that cannot be finished is another
+// matter: the generations are then not where they belong, and the run refuses.
+TEST(BackupRunTest, AFolderThatWillNotGoIsNamedAndTheRunGoesOn) {
+    Generation withHeld = kNew;
+    withHeld["held.txt"] = "held";
+    const struct {
+        const char* name;
+        std::vector<std::string> held; // folders below the store with a file held open
+        Outcome outcome;
+        std::string refusal; // with Refused: the folder named, below the store
+    } cases[] = {
+        {"a set-aside generation", {"retired"}, Outcome::Rotated, ""},
+        {"a killed run's copies", {"staging"}, Outcome::Rotated, ""},
+        {"a set-aside generation, then a killed run's copies beside it",
+         {"retired", "staging-2"},
+         Outcome::Rotated,
+         ""},
+        {"a killed run's copies, then a set-aside generation beside them",
+         {"retired-2", "staging"},
+         Outcome::Rotated,
+         ""},
+        {"every slot", {"retired-2", "staging", "staging-3"}, Outcome::Refused, "\\staging"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.ThreeGenerations();
+        for (const std::string& folder : c.held) {
+            world.LeaveHeld(folder);
+        }
+        const BackupRunResult first = world.Run();
+        EXPECT_EQ(first.outcome, c.outcome);
+        EXPECT_EQ(first.notRemoved, world.Held());
+        const bool rotated = c.outcome == Outcome::Rotated;
+        if (!rotated) {
+            EXPECT_EQ(first.step.outcome, StepOutcome::CannotPrepare);
+            EXPECT_EQ(first.step.folder, kStore + c.refusal);
+        }
+        EXPECT_EQ(world.In(1), rotated ? kNew : kG1);
+        EXPECT_EQ(world.In(2), rotated ? kG1 : kG2);
+        EXPECT_EQ(world.In(3), rotated ? kG2 : kG3);
+        world.ExpectOnlyGenerations();
+        for (const std::string& folder : world.held) {
+            EXPECT_EQ(world.files.FilesIn(kStore + "\\" + folder),
+                      (Generation{{"held.txt", "held"}}))
+                << folder << " is never filled again";
+        }
+
+        world.LetGo();
+        world.files.WriteInPlace(ThreadList("a"), "later a");
+        const BackupRunResult second = world.Run();
+        EXPECT_EQ(second.outcome, Outcome::Rotated);
+        EXPECT_TRUE(second.notRemoved.empty());
+        EXPECT_EQ(world.In(1).at("a.txt"), "later a");
+        EXPECT_EQ(world.In(2), rotated ? kNew : kG1);
+        world.ExpectOnlyGenerations();
+    }
+}
+
+// A set-aside generation that will not go must not make the copies of a later run look
+// complete: with a gap among the generations, a rotation rolled forward from half-filled copies
+// would make them "001". Killed at any step, the run leaves every generation whole.
+TEST(BackupRunTest, CopiesBesideAFolderThatWillNotGoAreNeverTakenForAGeneration) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(FaultName(true, k));
+        World world;
+        world.LeaveHeld("retired");
+        world.Put(1, kG1);
+        world.Put(3, kG3);
+        world.files.folderFailures[Folder(2)] = kAccessDenied; // the gap stays
+        const bool faultReached = RunWithFault(world.files, true, k, [&] { world.Run(); });
+        HoldStore(world.files, kBackupStore);
+        for (int generation = 1; generation <= 3; ++generation) {
+            const Generation held = world.In(generation);
+            EXPECT_TRUE(held.empty() || held == kG1 || held == kG3 || held == kNew)
+                << generation << ": " << held.size() << " files";
+        }
+        if (!faultReached) {
+            break;
+        }
+    }
+}
+
+TEST(BackupRunTest, ARotationThatCannotBeFinishedStillRefusesTheRun) {
+    World world;
+    world.Put(1, kG1);
+    world.Put(2, kG2);
+    world.files.AddFolder(kStore + "\\retired"); // "003" set aside, "002" not yet moved
+    for (const auto& [name, bytes] : kNew) {
+        world.files.AddFile(kStore + "\\staging\\" + name, bytes);
+    }
+    world.files.renameFailures[Folder(2)] = kAccessDenied;
+    const BackupRunResult result = world.Run();
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(result.step.outcome, StepOutcome::CannotPrepare);
+    EXPECT_EQ(result.step.folder, Folder(3));
+    EXPECT_EQ(world.files.FilesIn(kStore + "\\staging"), kNew) << "kept for the next run";
+
+    world.files.renameFailures.clear();
+    EXPECT_EQ(world.Run().outcome, Outcome::Rotated);
+    EXPECT_EQ(world.In(2), kNew);
+    EXPECT_EQ(world.In(3), kG1);
 }
 
 TEST(BackupRunTest, ACopyKeepsTheThreadListsTime) {
@@ -581,15 +715,51 @@ TEST(BackupRunTest, AReadOnlyListIsBackedUpRotatedDeletedAndRestored) {
     EXPECT_EQ(world.files.Bytes(ThreadList("a")), "now a");
 }
 
-// Another Stashkit holds the store: nothing is touched, not even what an interrupted run left.
-TEST(BackupRunTest, AStoreHeldByAnotherRunIsLeftUntouched) {
-    World world;
-    world.ThreeGenerations();
-    world.files.AddFolder(kStore + "\\staging");
-    world.files.lockedByOthers.insert(kStore);
-    const std::vector<std::string> before = world.files.Tree(kStore);
-    EXPECT_EQ(world.Run().outcome, Outcome::Busy);
-    EXPECT_EQ(world.files.Tree(kStore), before);
+// Another Stashkit holds the store: nothing is touched, not even what an interrupted run left,
+// whichever path of the program folder either of them was started from ("S:" is a drive
+// letter mapped onto it). The store of another program folder is another store.
+TEST(BackupRunTest, AStoreHeldByAnotherRunIsLeftUntouchedWhicheverPathReachesIt) {
+    const struct {
+        const char* name;
+        std::string heldAs;  // the store as the other Stashkit named it
+        std::string program; // this Stashkit's program file
+        bool busy;
+    } cases[] = {
+        {"the same path", kStore, "C:\\Tools\\Stashkit\\Stashkit.exe", true},
+        {"held through the drive letter", "S:\\backup", "C:\\Tools\\Stashkit\\Stashkit.exe", true},
+        {"started through the drive letter", kStore, "S:\\Stashkit.exe", true},
+        {"started through the drive letter in other letter cases", kStore, "s:\\STASHKIT.EXE",
+         true},
+        {"another program folder", "C:\\Tools\\Other\\backup", "S:\\Stashkit.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.files.aliases["S:"] = "C:\\Tools\\Stashkit";
+        world.ThreeGenerations();
+        world.files.AddFolder(kStore + "\\staging");
+        world.files.lockedByOthers.insert(c.heldAs);
+        const std::vector<std::string> before = world.files.Tree(kStore);
+        const BackupStore store(c.program);
+        const BackupRunResult backup = BackUpThreadLists(world.files, world.rows, kLog, store);
+        ErrorLog log(STASHKIT_VERSION_TEXT, "now", store.Generation(1), kLog);
+        testing::FakeDateFormats formats;
+        for (BoardRow& row : world.rows) {
+            row.Checked = true;
+        }
+        const RestoreRunResult restore = RestoreThreadLists(world.files, formats, world.rows, store,
+                                                            1, kLog, testing::NoSharedNames, log);
+        if (c.busy) {
+            EXPECT_EQ(backup.outcome, Outcome::Busy);
+            EXPECT_EQ(restore.outcome, RestoreRunResult::Outcome::Busy);
+            EXPECT_EQ(world.files.Tree(kStore), before);
+            EXPECT_EQ(world.files.Bytes(ThreadList("a")), "now a");
+        } else {
+            EXPECT_EQ(backup.outcome, Outcome::Rotated);
+            EXPECT_EQ(world.In(2), kG1) << "the same store by its other path";
+            EXPECT_EQ(restore.outcome, RestoreRunResult::Outcome::Restored);
+        }
+    }
 }
 
 TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRestore) {
@@ -632,12 +802,20 @@ TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRe
 // the store holds exactly the three generations with the new one in "001".
 enum class Fault { Failure, Kill, PowerCut };
 
-void ExpectConsistentAcrossAFault(Fault fault) {
+// The store may start with folders an earlier run could not remove (a file in each held open):
+// the runs then stage and set aside in other slots, and the held folders are never filled.
+const std::vector<std::vector<std::string>> kLeftovers{
+    {}, {"retired"}, {"staging"}, {"retired", "staging-2"}};
+
+void ExpectConsistentAcrossAFault(Fault fault, const std::vector<std::string>& leftovers) {
     const bool kill = fault != Fault::Failure;
     for (int k = 1;; ++k) {
         SCOPED_TRACE(FaultName(kill, k) + (fault == Fault::PowerCut ? " by a power cut" : ""));
         World world;
         world.ThreeGenerations();
+        for (const std::string& folder : leftovers) {
+            world.LeaveHeld(folder);
+        }
         // "a" has not changed since the newest backup: the run links it. "b" is saved while
         // it is read, so it is read twice.
         world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
@@ -660,6 +838,7 @@ void ExpectConsistentAcrossAFault(Fault fault) {
         const BackupRunResult clean = world.Run();
         EXPECT_EQ(clean.outcome, Outcome::Rotated);
         EXPECT_EQ(clean.errors, 0);
+        EXPECT_EQ(clean.notRemoved.size(), leftovers.size());
         EXPECT_EQ(world.In(1), expectedNew);
         // The faulty run either changed nothing or added its generation (whole, or with a
         // board's newest backup carried over a copy that failed).
@@ -672,10 +851,26 @@ void ExpectConsistentAcrossAFault(Fault fault) {
             EXPECT_EQ(world.In(2).size(), kBoards.size());
         }
         world.ExpectOnlyGenerations();
+
+        // Once nothing holds them, the next run removes what was left.
+        world.LetGo();
+        EXPECT_EQ(world.Run().outcome, Outcome::Rotated);
+        world.ExpectOnlyGenerations();
         if (!faultReached) {
             EXPECT_GT(k, 10) << "the run makes more steps than that";
             break;
         }
+    }
+}
+
+void ExpectConsistentAcrossAFault(Fault fault) {
+    for (const std::vector<std::string>& leftovers : kLeftovers) {
+        std::string held = "held:";
+        for (const std::string& folder : leftovers) {
+            held += " " + folder;
+        }
+        SCOPED_TRACE(held);
+        ExpectConsistentAcrossAFault(fault, leftovers);
     }
 }
 
@@ -696,33 +891,48 @@ TEST(BackupRunTest, APowerCutAtAnyStepCostsNoGenerationButTheOldest) {
 // The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed
 // at any step; the next one still ends with the generations in their places.
 TEST(BackupRunTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
-    for (const bool kill : {false, true}) {
-        for (int k = 1;; ++k) {
-            SCOPED_TRACE(FaultName(kill, k));
-            World world;
-            world.Put(1, kG1);
-            world.Put(3, kG2); // "002" had become "003" before the kill
-            world.files.AddFolder(kStore + "\\retired");
-            for (const auto& [name, bytes] : kG3) {
-                world.files.AddFile(kStore + "\\retired\\" + name, bytes);
-            }
-            world.files.AddFolder(kStore + "\\staging");
-            for (const auto& [name, bytes] : kNew) {
-                world.files.AddFile(kStore + "\\staging\\" + name, bytes);
-            }
-            const bool faultReached =
-                RunWithFault(world.files, kill, k, [&] { HoldStore(world.files, kBackupStore); });
-            EXPECT_TRUE(world.StandsWhole(kG1));
-            EXPECT_TRUE(world.StandsWhole(kG2));
+    // The rotation in the first slot, or in the second beside a folder of the first that an
+    // earlier run could not remove.
+    const struct {
+        std::string staging;
+        std::string retired;
+        std::vector<std::string> held;
+    } slots[] = {{"staging", "retired", {}},
+                 {"staging-2", "retired-2", {"staging"}},
+                 {"staging-2", "retired-2", {"retired"}}};
+    for (const auto& slot : slots) {
+        for (const bool kill : {false, true}) {
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(slot.staging + ", " + FaultName(kill, k));
+                World world;
+                for (const std::string& folder : slot.held) {
+                    world.LeaveHeld(folder);
+                }
+                world.Put(1, kG1);
+                world.Put(3, kG2); // "002" had become "003" before the kill
+                world.files.AddFolder(kStore + "\\" + slot.retired);
+                for (const auto& [name, bytes] : kG3) {
+                    world.files.AddFile(kStore + "\\" + slot.retired + "\\" + name, bytes);
+                }
+                world.files.AddFolder(kStore + "\\" + slot.staging);
+                for (const auto& [name, bytes] : kNew) {
+                    world.files.AddFile(kStore + "\\" + slot.staging + "\\" + name, bytes);
+                }
+                const bool faultReached = RunWithFault(
+                    world.files, kill, k, [&] { HoldStore(world.files, kBackupStore); });
+                EXPECT_TRUE(world.StandsWhole(kG1));
+                EXPECT_TRUE(world.StandsWhole(kG2));
 
-            const StoreHold settled = HoldStore(world.files, kBackupStore);
-            EXPECT_FALSE(settled.recovery.Failed());
-            EXPECT_EQ(world.In(1), kNew);
-            EXPECT_EQ(world.In(2), kG1);
-            EXPECT_EQ(world.In(3), kG2);
-            world.ExpectOnlyGenerations();
-            if (!faultReached) {
-                break;
+                const StoreHold settled = HoldStore(world.files, kBackupStore);
+                EXPECT_FALSE(settled.recovery.Failed());
+                EXPECT_EQ(settled.recovery.notRemoved, world.Held());
+                EXPECT_EQ(world.In(1), kNew);
+                EXPECT_EQ(world.In(2), kG1);
+                EXPECT_EQ(world.In(3), kG2);
+                world.ExpectOnlyGenerations();
+                if (!faultReached) {
+                    break;
+                }
             }
         }
     }

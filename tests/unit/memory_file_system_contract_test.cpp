@@ -20,6 +20,8 @@ struct MemoryWorld {
     void ChangeWhileRead(const std::string& path, std::vector<std::string> changes) {
         files.changesWhileRead[path] = std::move(changes);
     }
+    void Hold(const std::string& path) { files.heldOpen.insert(path); }
+    void LetGo() { files.heldOpen.clear(); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(InMemory, FileSystemContract, MemoryWorld);

@@ -1,5 +1,5 @@
-// A restore that fails or is killed at any single step tears no file of Quillby's, and the next
-// run leaves no temporary file beside them.
+// A restore that fails or is killed at any single step, even with the power failing next,
+// tears no file of Quillby's, and the next run leaves no temporary file beside them.
 
 #include "backup/restore_run.hpp"
 
@@ -50,18 +50,66 @@ struct RestoreWorld {
             rows.push_back(row);
         }
     }
-    int Run() {
+    int Run() { return RunLogged().errors; }
+    RestoreRunResult RunLogged(std::string* logText = nullptr) {
         ErrorLog log(STASHKIT_VERSION_TEXT, "2026/12/17", kSource, kLog);
-        return RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog, NoSharedNames, log)
-            .errors;
+        RestoreRunResult result =
+            RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog, NoSharedNames, log);
+        if (logText != nullptr) {
+            *logText = log.Finish(result.errors, result.total);
+        }
+        return result;
     }
 };
 
-void ExpectNoTornFileAcrossAFault(bool kill) {
+// The copy that is to replace a list reaches the disk first; one that cannot be written whole
+// and flushed leaves that list and its info file as they were, and the board is logged as a
+// write error.
+TEST(RestoreRunTest, ACopyThatCannotBeFlushedLeavesTheListAsItWas) {
+    RestoreWorld world;
+    world.files.unflushable.insert(Target("a"));
+    std::string log;
+    const RestoreRunResult result = world.RunLogged(&log);
+    EXPECT_EQ(result.errors, 1);
+    EXPECT_EQ(world.files.Bytes(Target("a")), "damaged a");
+    EXPECT_EQ(world.files.Bytes(Info("a")), kOldInfo);
+    EXPECT_EQ(world.files.Bytes(Target("b")), "backup b");
+    EXPECT_EQ(world.files.Bytes(Info("b")), kNewInfo);
+    EXPECT_NE(log.find("WriteErr\ta\t\\srv\\a\\subject.txt\r\n"), std::string::npos) << log;
+    world.files.CutPower();
+    EXPECT_EQ(world.files.Bytes(Target("b")), "backup b") << "on the disk before it took the name";
+    EXPECT_EQ(world.files.Tree(kLog + "\\srv\\a"),
+              (std::vector<std::string>{"subject.inf", "subject.txt"}));
+}
+
+// A store folder that will not go (a file in it held open) is no reason to refuse: the
+// generations are whole, the restore reads them and names the folder.
+TEST(RestoreRunTest, AFolderOfTheStoreThatWillNotGoIsNamedAndTheRestoreGoesOn) {
+    RestoreWorld world;
+    const std::string retired = kBackupStore.Retired();
+    world.files.AddFile(retired + "\\old.txt", "old");
+    world.files.heldOpen.insert(retired + "\\old.txt");
+    const RestoreRunResult result = world.RunLogged();
+    EXPECT_EQ(result.outcome, RestoreRunResult::Outcome::Restored);
+    EXPECT_EQ(result.errors, 0);
+    EXPECT_EQ(result.notRemoved, std::vector<std::string>{retired});
+    EXPECT_EQ(world.files.Bytes(Target("a")), "backup a");
+
+    world.files.heldOpen.clear();
+    EXPECT_TRUE(world.RunLogged().notRemoved.empty());
+    EXPECT_FALSE(world.files.HasFolder(retired)) << "removed at the next run";
+}
+
+enum class Fault { Failure, Kill };
+
+// After the fault the power fails too: what a run left behind must be on the disk.
+void ExpectNoTornFileAcrossAFault(Fault fault) {
+    const bool kill = fault == Fault::Kill;
     for (int k = 1;; ++k) {
         SCOPED_TRACE(FaultName(kill, k));
         RestoreWorld world;
         const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
+        world.files.CutPower();
         for (const std::string board : kBoards) {
             const std::string& list = world.files.Bytes(Target(board));
             EXPECT_TRUE(list == "damaged " + board || list == "backup " + board) << list;
@@ -83,11 +131,11 @@ void ExpectNoTornFileAcrossAFault(bool kill) {
 }
 
 TEST(RestoreRunTest, AFailureAtAnyStepTearsNothingAndLeavesNoTemporary) {
-    ExpectNoTornFileAcrossAFault(false);
+    ExpectNoTornFileAcrossAFault(Fault::Failure);
 }
 
 TEST(RestoreRunTest, AKillAtAnyStepTearsNothingAndLeavesNoTemporary) {
-    ExpectNoTornFileAcrossAFault(true);
+    ExpectNoTornFileAcrossAFault(Fault::Kill);
 }
 
 } // namespace

@@ -106,6 +106,29 @@ TEST_F(StoreRunsTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "news s1") << "shifted once";
 }
 
+// An earlier run's set-aside generation that will not go (a file in it held open) stops
+// neither a backup nor a restore.
+TEST_F(StoreRunsTest, ASetAsideGenerationThatWillNotGoStopsNoRun) {
+    files.AddFile(kStore + "retired\\old.txt", "x");
+    files.heldOpen.insert(kStore + "retired\\old.txt");
+    StartWithBoards();
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    ClickButton(Command::Backup);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
+    EXPECT_EQ(files.Tree(kStore + "retired"), std::vector<std::string>{"old.txt"});
+
+    boxes.shown.clear();
+    files.AddFile(kLog + "s1\\news\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+    view.selected = {0};
+    window.OnCommand(Command::TickSelected);
+    window.OnCommand(Command::RestoreFrom002);
+    ClickButton(Command::Restore);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "previous");
+}
+
 TEST_F(StoreRunsTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
     const std::string store = "C:\\Tools\\Stashkit\\backup";
     const std::string preparation = "バックアップ用フォルダの準備に失敗しました。\r\n"
@@ -120,13 +143,6 @@ TEST_F(StoreRunsTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
         std::function<void(MemoryFileSystem&)> fail;
         std::string message;
     } cases[] = {
-        {"an earlier run's set-aside generation cannot be deleted",
-         [&](MemoryFileSystem& f) {
-             f.AddFolder(store + "\\003");
-             f.AddFile(store + "\\retired\\old.txt", "x");
-             f.deleteFailures.insert(store + "\\retired");
-         },
-         "Can't delete textfiles."},
         {"not empty", [&](MemoryFileSystem& f) { f.AddFile(store + "\\003\\a.doc", "x"); },
          "C:\\Tools\\Stashkit\\backup\\003 を空にして下さい。"},
         {"rename 001",
@@ -404,10 +420,18 @@ TEST_F(StoreRunsTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewestGenera
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
 }
 
-// A store that cannot be settled is said so at start-up, and no restore reads it.
+// A store whose interrupted rotation cannot be finished is said so at start-up, and no
+// restore reads it.
 TEST_F(StoreRunsTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
+    const std::string blocked = "バックアップ用フォルダの準備に失敗しました。\r\n"
+                                "\r\n"
+                                "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
+                                "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
+                                "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
+                                "\r\n"
+                                "再度、バックアップ作業を行ってください。";
     LeaveAHalfDoneRotation(files);
-    files.deleteFailures.insert(kStore + "retired");
+    files.renameFailures[kStore + "001"] = kAccessDenied;
     ThreadList("s1\\news", "news s1", kMorning);
     files.AddFile(kIni, "[Quil]\r\nExe=C:\\Quillby\\Qlb.exe\r\nLogDir=C:\\Quillby\\log\r\n");
     files.AddFile(kConfig + "board.2ch", Line2ch("News", "s1", "news"));
@@ -415,13 +439,13 @@ TEST_F(StoreRunsTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) 
     files.AddFile(kConfig + "ngword.bak", "");
     window.FormCreate();
     window.FormShow();
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{blocked});
 
     boxes.shown.clear();
     view.selected = {0};
     window.OnCommand(Command::TickSelected);
     ClickButton(Command::Restore);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Can't delete textfiles."});
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{blocked});
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     ExpectButtonReady(MainButton::Restore);
 }

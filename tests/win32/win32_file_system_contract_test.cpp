@@ -6,6 +6,7 @@
 #include "tests/support/file_system_contract.hpp"
 #include "tests/win32/temp_folder.hpp"
 #include "tests/win32/written_while_read.hpp"
+#include "tests/wine/drive_letter.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +18,9 @@ namespace {
 struct Win32World {
     TempFolder folder;
     WrittenWhileRead files;
+    std::vector<HANDLE> held;
+
+    ~Win32World() { LetGo(); }
 
     FileSystem& fs() { return files; }
     std::string root() const { return folder.sjis(); }
@@ -37,6 +41,18 @@ struct Win32World {
                 changes.erase(changes.begin());
             }
         };
+    }
+    void Hold(const std::string& path) {
+        HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+        held.push_back(file);
+    }
+    void LetGo() {
+        for (HANDLE file : held) {
+            CloseHandle(file);
+        }
+        held.clear();
     }
 };
 
@@ -136,6 +152,64 @@ TEST(Win32FolderLock, AnotherHolderKeepsItAndOneThatDiesLetsGoAtOnce) {
         CloseHandle(holder.taken);
         CloseHandle(holder.release);
     }
+}
+
+// One folder by any of its paths is one lock, and so is a folder that does not exist yet once
+// it is made: a second Stashkit started through another drive letter mapped onto the program
+// folder, the folder's 8.3 short name, or a path with ".." waits for the first.
+TEST(Win32FolderLock, OneFolderByAnyPathIsOneLock) {
+    TempFolder temp;
+    const std::wstring program = temp.wide() + L"\\Long Folder Name";
+    ASSERT_TRUE(CreateDirectoryW(program.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((program + L"\\backup").c_str(), nullptr));
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_NE(GetShortPathNameW(program.c_str(), shortName, MAX_PATH), 0u);
+    DriveLetter drive(program);
+    ASSERT_TRUE(drive) << drive.Why();
+    const std::string store = ToSjis(program) + "\\backup";
+    const struct {
+        const char* name;
+        std::string path;
+    } paths[] = {
+        {"letter case and a trailing separator", ToSjis(program) + "\\BACKUP\\"},
+        {"\"..\"", ToSjis(program) + "\\backup\\..\\backup"},
+        {"the short name", ToSjis(shortName) + "\\backup"},
+        {"the drive letter", ToSjis(drive.Root()) + "backup"},
+    };
+    for (const auto& spelt : paths) {
+        SCOPED_TRACE(spelt.name);
+        for (const bool heldBySpelt : {false, true}) {
+            LockHolder holder;
+            holder.folder = heldBySpelt ? spelt.path : store;
+            HANDLE thread = CreateThread(nullptr, 0, HoldFolderLock, &holder, 0, nullptr);
+            ASSERT_NE(thread, nullptr);
+            ASSERT_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+            Win32FileSystem files;
+            EXPECT_EQ(files.LockFolder(heldBySpelt ? store : spelt.path), nullptr);
+            EXPECT_NE(files.LockFolder(ToSjis(program) + "\\other"), nullptr);
+            SetEvent(holder.release);
+            WaitForSingleObject(thread, 10000);
+            EXPECT_NE(files.LockFolder(spelt.path), nullptr) << "free again";
+            CloseHandle(thread);
+            CloseHandle(holder.taken);
+            CloseHandle(holder.release);
+        }
+    }
+
+    // Held while it did not exist, by one path; made, then asked for by another.
+    LockHolder holder;
+    holder.folder = ToSjis(program) + "\\later";
+    HANDLE thread = CreateThread(nullptr, 0, HoldFolderLock, &holder, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(holder.taken, 10000), WAIT_OBJECT_0);
+    ASSERT_TRUE(CreateDirectoryW((program + L"\\later").c_str(), nullptr));
+    Win32FileSystem files;
+    EXPECT_EQ(files.LockFolder(ToSjis(drive.Root()) + "LATER"), nullptr);
+    SetEvent(holder.release);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(holder.taken);
+    CloseHandle(holder.release);
 }
 
 } // namespace

@@ -344,6 +344,70 @@ TEST_F(Win32FileSystemTest, ALinkedNameInTheNewerGenerationOutlivesTheShellsDele
     EXPECT_EQ(fs_.LastWriteTime(newer + "\\表.txt"), 0x5C6428C4);
 }
 
+// Every top-level window this process shows while it lives is noted and closed, so that a box
+// the code under test should not show neither goes unseen nor blocks the test.
+class BoxWatch {
+public:
+    BoxWatch() : thread_(CreateThread(nullptr, 0, Watch, this, 0, nullptr)) {}
+    ~BoxWatch() { Stop(); }
+    BoxWatch(const BoxWatch&) = delete;
+    BoxWatch& operator=(const BoxWatch&) = delete;
+
+    // The class names of the windows seen.
+    std::set<std::wstring> Stop() {
+        if (thread_ != nullptr) {
+            InterlockedExchange(&stop_, 1);
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        return seen_;
+    }
+
+private:
+    static DWORD WINAPI Watch(void* argument) {
+        auto* watch = static_cast<BoxWatch*>(argument);
+        while (InterlockedCompareExchange(&watch->stop_, 0, 0) == 0) {
+            EnumWindows(Close, reinterpret_cast<LPARAM>(watch));
+            Sleep(10);
+        }
+        return 0;
+    }
+    static BOOL CALLBACK Close(HWND window, LPARAM argument) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            reinterpret_cast<BoxWatch*>(argument)->seen_.insert(name);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return TRUE;
+    }
+
+    std::set<std::wstring> seen_;
+    volatile LONG stop_ = 0;
+    HANDLE thread_;
+};
+
+TEST_F(Win32FileSystemTest, TheShellsDeletionOfAHeldFileShowsNoBox) {
+    const std::string folder = Path("retired");
+    ASSERT_EQ(fs_.CreateFolder(folder), 0u);
+    Write(folder + "\\held.txt", "held");
+    Write(folder + "\\free.txt", "free");
+    HANDLE held = CreateFileW(ToWide(folder + "\\held.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    BoxWatch watch;
+    const SystemError error = fs_.DeleteTextFiles(folder);
+    const std::set<std::wstring> boxes = watch.Stop();
+    CloseHandle(held);
+    EXPECT_NE(error, 0u);
+    EXPECT_TRUE(boxes.empty()) << ToSjis(*boxes.begin());
+    EXPECT_EQ(Names(ToWide(folder)), (std::set<std::wstring>{L"held.txt"}));
+}
+
 TEST_F(Win32FileSystemTest, EraseFileDeletesAReadOnlyFileToo) {
     const std::string file = Path("copy.txt");
     Write(file, "x");
