@@ -69,7 +69,10 @@ void StoreRuns::RecoverStoreAtStart() {
         }
     });
     if (recovery.Failed()) {
-        ShowPlainMessage(ports_.boxes, RefusalMessage(recovery));
+        ShowPlainMessage(ports_.boxes,
+                         WithNotRemoved(RefusalMessage(recovery), recovery.notRemoved));
+    } else if (!recovery.notRemoved.empty()) {
+        ShowPlainMessage(ports_.boxes, NotRemovedNote(recovery.notRemoved));
     }
 }
 
@@ -91,7 +94,7 @@ bool StoreRuns::RunBackup() {
         return false;
     }
     if (result.outcome == BackupRunResult::Outcome::Refused) {
-        ShowPlainMessage(run, RefusalMessage(result.step));
+        ShowPlainMessage(run, WithNotRemoved(RefusalMessage(result.step), result.notRemoved));
         return false;
     }
     if (result.outcome == BackupRunResult::Outcome::Rotated) {
@@ -102,11 +105,15 @@ bool StoreRuns::RunBackup() {
     boards_.ShowNow();
     const bool noNewGeneration = result.outcome == BackupRunResult::Outcome::NoNewGeneration;
     if (result.errors == 0 && !noNewGeneration) {
+        // A folder that will not go stops nothing, but the user should know it is there.
+        if (!result.notRemoved.empty()) {
+            ShowPlainMessage(run, NotRemovedNote(result.notRemoved));
+        }
         return true;
     }
-    ShowPlainMessage(run,
-                     BackupReport(BackupTally{result.errors, static_cast<int>(rows.size()),
-                                              result.damaged, result.shared, noNewGeneration}));
+    ShowPlainMessage(run, BackupReport(BackupTally{result.errors, static_cast<int>(rows.size()),
+                                                   result.damaged, result.shared, noNewGeneration},
+                                       result.notRemoved));
     return false;
 }
 
@@ -117,14 +124,14 @@ bool StoreRuns::RunRestore() {
                  settings_.HostLogDir);
     RestoreRunResult result;
     ports_.view.RunApart(RunKind::Restore, [&](RunControl&) {
-        result = RestoreThreadLists(ports_.files, ports_.dateFormats, boards_.Rows(),
-                                    ports_.store, source_.Generation(), settings_.HostLogDir,
-                                    [this] { return SharedNamesOfCatalogue(); }, log);
+        result = RestoreThreadLists(
+            ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
+            settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
         // The store is let go on the thread that took it.
         result.lock.reset();
     });
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
-        ShowPlainMessage(run, WhyNotRestored(result, source));
+        ShowPlainMessage(run, WithNotRemoved(WhyNotRestored(result, source), result.notRemoved));
         return false;
     }
     for (const InfoFileFailure& failure : result.infoFailures) {
@@ -135,9 +142,12 @@ bool StoreRuns::RunRestore() {
         }
     }
     if (result.errors == 0) {
+        if (!result.notRemoved.empty()) {
+            ShowPlainMessage(run, NotRemovedNote(result.notRemoved));
+        }
         return true; // an earlier run's log stays as it was
     }
-    ShowPlainMessage(run, RestoreReport(result.errors, result.total));
+    ShowPlainMessage(run, RestoreReport(result.errors, result.total, result.notRemoved));
     const std::string& logPath = ports_.store.ErrorLogPath();
     if (ports_.files.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);

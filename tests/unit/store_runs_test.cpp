@@ -109,12 +109,16 @@ TEST_F(StoreRunsTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied
 // An earlier run's set-aside generation that will not go (a file in it held open) stops
 // neither a backup nor a restore.
 TEST_F(StoreRunsTest, ASetAsideGenerationThatWillNotGoStopsNoRun) {
+    const std::string note =
+        "次のフォルダを削除できませんでした。次回、もう一度削除を試みます。\r\n"
+        "　C:\\Tools\\Stashkit\\backup\\retired";
+    StartWithBoards();
+    // An earlier run's, whose deletion a program holding a file in it stopped.
     files.AddFile(kStore + "retired\\old.txt", "x");
     files.heldOpen.insert(kStore + "retired\\old.txt");
-    StartWithBoards();
     files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
     ClickButton(Command::Backup);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{note, "バックアップ完了"}));
     EXPECT_EQ(files.Bytes(kStore + "002\\news.txt"), "previous");
     EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "news s1");
     EXPECT_EQ(files.Tree(kStore + "retired"), std::vector<std::string>{"old.txt"});
@@ -125,7 +129,7 @@ TEST_F(StoreRunsTest, ASetAsideGenerationThatWillNotGoStopsNoRun) {
     window.OnCommand(Command::TickSelected);
     window.OnCommand(Command::RestoreFrom002);
     ClickButton(Command::Restore);
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"書き戻し完了"});
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{note, "書き戻し完了"}));
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "previous");
 }
 
