@@ -86,7 +86,13 @@ bool MainWindow::RunBackup() {
         ShowPlainMessage(run, RefusalMessage(result.step));
         return false;
     }
-    if (result.outcome == BackupRunResult::Outcome::Rotated && restoreSource_ == 1) {
+    if (result.outcome == BackupRunResult::Outcome::DiskFull) {
+        ShowPlainMessage(run, DiskFullMessage(result.bytesShort));
+        return false;
+    }
+    if ((result.outcome == BackupRunResult::Outcome::Rotated ||
+         result.outcome == BackupRunResult::Outcome::Unchanged) &&
+        restoreSource_ == 1) {
         // The run knows what it wrote; under Wine each file looked up again costs a scan of
         // its folder.
         FillBackupColumn(rows_.ForChange(), files_, result.newestTimes);

@@ -4,6 +4,7 @@
 #include "backup/store_hold.hpp"
 #include "backup/thread_list_copies.hpp"
 
+#include <optional>
 #include <utility>
 
 namespace stashkit {
@@ -15,6 +16,20 @@ BackupRunResult Refused(StoreStepResult step) {
     result.outcome = BackupRunResult::Outcome::Refused;
     result.step = std::move(step);
     return result;
+}
+
+BackupRunResult DiskFull(std::uint64_t bytesShort) {
+    BackupRunResult result;
+    result.outcome = BackupRunResult::Outcome::DiskFull;
+    result.bytesShort = bytesShort;
+    return result;
+}
+
+// What the disk still lacks for `bytesToWrite`. A volume that says it has the room although a
+// write found it full (another program filling it, a quota) is taken to have none.
+std::uint64_t Shortfall(FileSystem& files, const BackupStore& store, std::uint64_t bytesToWrite) {
+    const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+    return free && *free < bytesToWrite ? bytesToWrite - *free : bytesToWrite;
 }
 
 } // namespace
@@ -34,21 +49,56 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
     if (!files.FolderExists(store.Folder()) && files.CreateFolder(store.Folder()) != 0) {
         return Refused({StoreStepResult::Outcome::CannotPrepare, store.Folder()});
     }
-    if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
-        return Refused(std::move(oldest));
-    }
-    if (StoreStepResult staging = PrepareStaging(files, store); staging.Failed()) {
-        return Refused(std::move(staging));
-    }
+    // The store is made ready for a new generation only once a list needs one: a run with
+    // nothing new asks nothing of it.
+    StoreStepResult refusal;
+    std::optional<std::uint64_t> noRoom;
+    const OpenStaging openStaging = [&](std::uint64_t bytesToWrite) {
+        if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
+            refusal = std::move(oldest);
+            return false;
+        }
+        // Copies that cannot fit are not begun: they would only fill the disk.
+        const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+        if (free && *free < bytesToWrite) {
+            noRoom = bytesToWrite - *free;
+            return false;
+        }
+        if (StoreStepResult staging = PrepareStaging(files, store); staging.Failed()) {
+            refusal = std::move(staging);
+            return false;
+        }
+        return true;
+    };
     StagedCopies copies =
-        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), store.Staging());
+        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), store.Staging(), openStaging);
+    if (refusal.Failed()) {
+        return Refused(std::move(refusal));
+    }
+    if (noRoom) {
+        return DiskFull(*noRoom);
+    }
+    if (copies.diskFull) {
+        // Asked while the staging folder still takes its room, so that what it holds counts
+        // as written.
+        const std::uint64_t bytesShort = Shortfall(files, store, copies.bytesStillToWrite);
+        DiscardStaging(files, store);
+        return DiskFull(bytesShort);
+    }
     BackupRunResult result;
     result.errors = copies.errors;
     result.damaged = copies.damaged;
     result.shared = copies.shared;
     if (copies.previousLost || copies.stored == 0) {
-        DiscardStaging(files, store);
+        if (copies.staged) {
+            DiscardStaging(files, store);
+        }
         result.outcome = BackupRunResult::Outcome::NoNewGeneration;
+        return result;
+    }
+    if (!copies.staged) {
+        result.outcome = BackupRunResult::Outcome::Unchanged;
+        result.newestTimes = std::move(copies.times);
         return result;
     }
     // Every copy was flushed as it was written: from the next step on, a later run completes

@@ -149,6 +149,7 @@ TEST_F(MainWindowBackupTest, MissingThreadListIsCountedInTheReportAndTheOthersAr
     ExpectButtonReady(MainButton::Backup);
 
     // Commands that arrive while the report is open start nothing.
+    ThreadList("s1\\news", "news s1 again", kMorning);
     boxes.shown.clear();
     boxes.onShow = [this](const ShownBox&) {
         boxes.onShow = nullptr;
