@@ -94,6 +94,8 @@ public:
             result_.times[names_[index].key] = list.stamp.packed;
             return Stored::AsItIs;
         }
+        // A list whose size and time are its backup's was expected to cost a link only.
+        expected_[index] = whole_[index] = OnDisk(list.stamp.size);
         const SystemError error = files_.WriteFlushedCopy(target, list.bytes, list.stamp.lastWrite);
         if (error == 0) {
             result_.times[names_[index].key] = list.stamp.packed;
@@ -193,6 +195,7 @@ private:
         }
         const ReadResult& read = previous.Read(files_);
         if (read.status == ReadResult::Status::Ok) {
+            whole_[index] = OnDisk(read.stamp.size);
             const SystemError error =
                 files_.WriteFlushedCopy(target, read.bytes, read.stamp.lastWrite);
             if (error == 0) {

@@ -589,6 +589,16 @@ TEST(BackupRunTest, AFullDiskNeverCostsAGeneration) {
              room(w, 2.5);
          },
          kMegabyte * 3 / 2, true},
+        // Size and time as in 001, other bytes: expected to cost a link, it needs a copy.
+        {"out of space copying a list its backup only seemed to hold",
+         [&](World& w) {
+             for (const std::string& board : kBoards) {
+                 w.files.AddFile(Folder(1) + "\\" + board + ".txt", Megabyte("G1 " + board),
+                                 Packed(2026, 12, 17, 8));
+             }
+             room(w, 0.5);
+         },
+         kMegabyte / 2, false},
         {"a staging folder where every write finds the disk full, a volume that does not say",
          [](World& w) {
              w.files.fullFolders.insert(kStore + "\\staging");
