@@ -48,7 +48,7 @@ std::string RefusalMessage(const StoreStepResult& step) {
 }
 
 std::string DiskFullMessage(std::uint64_t bytesShort) {
-    constexpr std::uint64_t kMegabyte = 1024 * 1024;
+    constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
     // Never "0 MB": some room is missing, however little.
     const std::uint64_t megabytes = bytesShort == 0 ? 1 : (bytesShort + kMegabyte - 1) / kMegabyte;
     return "バックアップ先のディスクの空き容量が足りません。\r\nあと約 " +
