@@ -53,9 +53,24 @@ public:
                   const std::string& newestPath, const std::string& stagingPath,
                   const OpenStaging& openStaging)
         : files_(files), result_(result), names_(names), newest_(files, newestPath),
-          stagingPath_(stagingPath), openStaging_(openStaging) {}
+          stagingPath_(stagingPath), openStaging_(openStaging), times_(names.size()) {
+        // Allocated before the lists are read: small blocks among theirs would keep the heap
+        // from reusing the room of one list for the next.
+        kept_.reserve(names.size());
+    }
 
     bool Stopped() const { return stopped_; }
+
+    // The time of each file that stands for a list, by the file system's key of its name.
+    std::map<std::string, PackedTime> Times() const {
+        std::map<std::string, PackedTime> times;
+        for (std::size_t index = 0; index < names_.size(); ++index) {
+            if (times_[index]) {
+                times.emplace(names_[index].key, *times_[index]);
+            }
+        }
+        return times;
+    }
 
     // Stores the list at `listPath` under the name `index`; Missing when there is none.
     Stored Store(std::size_t index, const std::string& listPath) {
@@ -68,15 +83,16 @@ public:
         if (list.status != ReadResult::Status::Ok) {
             return Keep(index, previous, Stored::PreviousKept);
         }
-        if (LooksDamaged(list.bytes) && previous.stamp) {
+        // Without links an unchanged list is copied like any other: its backup need not be
+        // read. A list that is its backup byte for byte is never carried for damage, which
+        // spares the search of every unchanged list for a NUL byte.
+        const bool same = (!staged_ || linking_) && SameAsPrevious(list, previous);
+        if (!same && LooksDamaged(list.bytes) && previous.stamp) {
             const ReadResult& kept = previous.Read(files_);
             if (kept.status == ReadResult::Status::Ok && !LooksDamaged(kept.bytes)) {
                 return Keep(index, previous, Stored::DamagedKept);
             }
         }
-        // Without links an unchanged list is copied like any other: its backup need not be
-        // read.
-        const bool same = (!staged_ || linking_) && SameAsPrevious(list, previous);
         if (!staged_) {
             if (same) {
                 Matched(index, previous, list.stamp.packed);
@@ -91,14 +107,14 @@ public:
         // opened and saved): a link would carry such a file on for good, so `same` compared
         // the bytes too.
         if (same && Link(previous.path, target)) {
-            result_.times[names_[index].key] = list.stamp.packed;
+            times_[index] = list.stamp.packed;
             return Stored::AsItIs;
         }
         // A list whose size and time are its backup's was expected to cost a link only.
         expected_[index] = whole_[index] = OnDisk(list.stamp.size);
         const SystemError error = files_.WriteFlushedCopy(target, list.bytes, list.stamp.lastWrite);
         if (error == 0) {
-            result_.times[names_[index].key] = list.stamp.packed;
+            times_[index] = list.stamp.packed;
             return Stored::AsItIs;
         }
         if (IsDiskFull(error)) {
@@ -170,7 +186,7 @@ private:
     void Matched(std::size_t index, const Previous& previous, PackedTime packed) {
         kept_.push_back(index);
         ++(previous.listed ? matchedListed_ : matchedUnlisted_);
-        result_.times[names_[index].key] = packed;
+        times_[index] = packed;
     }
 
     // The newest backup takes the list's place, so that the rotation does not push it out.
@@ -190,7 +206,7 @@ private:
         }
         const std::string target = JoinPath(stagingPath_, names_[index].name);
         if (Link(previous.path, target)) {
-            result_.times[names_[index].key] = previous.stamp->packed;
+            times_[index] = previous.stamp->packed;
             return kept;
         }
         const ReadResult& read = previous.Read(files_);
@@ -199,7 +215,7 @@ private:
             const SystemError error =
                 files_.WriteFlushedCopy(target, read.bytes, read.stamp.lastWrite);
             if (error == 0) {
-                result_.times[names_[index].key] = read.stamp.packed;
+                times_[index] = read.stamp.packed;
                 return kept;
             }
             if (IsDiskFull(error)) {
@@ -290,6 +306,7 @@ private:
     bool linking_ = true;
     bool staged_ = false;
     bool stopped_ = false;
+    std::vector<std::optional<PackedTime>> times_; // by name
     // Before the staging folder opens: the names that would hold the newest generation's file.
     std::vector<std::size_t> kept_;
     std::size_t matchedListed_ = 0;
@@ -373,6 +390,7 @@ StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
         }
     }
     writer.Finish();
+    result.times = writer.Times();
     return result;
 }
 
