@@ -97,7 +97,13 @@ bool StoreRuns::RunBackup() {
         ShowPlainMessage(run, WithNotRemoved(RefusalMessage(result.step), result.notRemoved));
         return false;
     }
-    if (result.outcome == BackupRunResult::Outcome::Rotated) {
+    if (result.outcome == BackupRunResult::Outcome::DiskFull) {
+        ShowPlainMessage(run,
+                         WithNotRemoved(DiskFullMessage(result.bytesShort), result.notRemoved));
+        return false;
+    }
+    if (result.outcome == BackupRunResult::Outcome::Rotated ||
+        result.outcome == BackupRunResult::Outcome::Unchanged) {
         source_.FillColumnAfterBackup(rows.ForChange(), result.newestTimes);
     } else {
         boards_.RefreshBackupColumn();

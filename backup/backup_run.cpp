@@ -5,6 +5,7 @@
 #include "backup/thread_list_copies.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,21 @@ void AddNotRemoved(std::vector<std::string>& notRemoved, const StoreStepResult& 
             notRemoved.push_back(folder);
         }
     }
+}
+
+BackupRunResult DiskFull(std::uint64_t bytesShort, const std::vector<std::string>& notRemoved) {
+    BackupRunResult result;
+    result.outcome = BackupRunResult::Outcome::DiskFull;
+    result.bytesShort = bytesShort;
+    result.notRemoved = notRemoved;
+    return result;
+}
+
+// What the disk still lacks for `bytesToWrite`. A volume that says it has the room although a
+// write found it full (another program filling it, a quota) is taken to have none.
+std::uint64_t Shortfall(FileSystem& files, const BackupStore& store, std::uint64_t bytesToWrite) {
+    const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+    return free && *free < bytesToWrite ? bytesToWrite - *free : bytesToWrite;
 }
 
 } // namespace
@@ -51,28 +67,66 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
         return Refused(hold.recovery, {});
     }
     std::vector<std::string> notRemoved = hold.recovery.notRemoved;
-    if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
-        return Refused(std::move(oldest), notRemoved);
-    }
-    const PreparedStaging staging = PrepareStaging(files, store);
-    if (staging.Failed()) {
-        return Refused(staging.step, notRemoved);
-    }
+    // The store is made ready for a new generation only once a list needs one: a run with
+    // nothing new asks nothing of it.
+    StoreStepResult refusal;
+    std::optional<std::uint64_t> noRoom;
+    std::optional<RotationSlot> slot;
+    const OpenStaging openStaging = [&](std::uint64_t bytesToWrite) -> std::optional<std::string> {
+        if (StoreStepResult oldest = CheckOldestRemovable(files, store); oldest.Failed()) {
+            refusal = std::move(oldest);
+            return std::nullopt;
+        }
+        // Copies that cannot fit are not begun: they would only fill the disk.
+        const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+        if (free && *free < bytesToWrite) {
+            noRoom = bytesToWrite - *free;
+            return std::nullopt;
+        }
+        const PreparedStaging staging = PrepareStaging(files, store);
+        if (staging.Failed()) {
+            refusal = staging.step;
+            return std::nullopt;
+        }
+        slot = *staging.slot;
+        return slot->staging;
+    };
     StagedCopies copies =
-        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), staging.slot->staging);
+        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), openStaging);
+    if (refusal.Failed()) {
+        return Refused(std::move(refusal), notRemoved);
+    }
+    if (noRoom) {
+        return DiskFull(*noRoom, notRemoved);
+    }
+    if (copies.diskFull) {
+        // Asked while the staging folder still takes its room, so that what it holds counts
+        // as written.
+        const std::uint64_t bytesShort = Shortfall(files, store, copies.bytesStillToWrite);
+        AddNotRemoved(notRemoved, DiscardStaging(files, store));
+        return DiskFull(bytesShort, notRemoved);
+    }
     BackupRunResult result;
     result.errors = copies.errors;
     result.damaged = copies.damaged;
     result.shared = copies.shared;
     if (copies.previousLost || copies.stored == 0) {
-        AddNotRemoved(notRemoved, DiscardStaging(files, store));
+        if (copies.staged) {
+            AddNotRemoved(notRemoved, DiscardStaging(files, store));
+        }
         result.outcome = BackupRunResult::Outcome::NoNewGeneration;
+        result.notRemoved = std::move(notRemoved);
+        return result;
+    }
+    if (!copies.staged) {
+        result.outcome = BackupRunResult::Outcome::Unchanged;
+        result.newestTimes = std::move(copies.times);
         result.notRemoved = std::move(notRemoved);
         return result;
     }
     // Every copy was flushed as it was written: from the next step on, a later run completes
     // this rotation, so the new generation must be on the disk before it.
-    const StoreStepResult rotated = RotateInStaging(files, store, *staging.slot);
+    const StoreStepResult rotated = RotateInStaging(files, store, *slot);
     AddNotRemoved(notRemoved, rotated);
     if (rotated.Failed()) {
         return Refused(rotated, notRemoved);

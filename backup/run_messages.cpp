@@ -49,6 +49,14 @@ std::string RefusalMessage(const StoreStepResult& step) {
     return PreparationFailureMessage(step.folder);
 }
 
+std::string DiskFullMessage(std::uint64_t bytesShort) {
+    constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
+    // Never "0 MB": some room is missing, however little.
+    const std::uint64_t megabytes = bytesShort == 0 ? 1 : (bytesShort + kMegabyte - 1) / kMegabyte;
+    return "バックアップ先のディスクの空き容量が足りません。\r\nあと約 " +
+           std::to_string(megabytes) + " MB の空きが必要です。";
+}
+
 std::string BackupReport(const BackupTally& tally, const std::vector<std::string>& notRemoved) {
     std::string text =
         CountReport("全てをバックアップできませんでした。", tally.errors, tally.total);

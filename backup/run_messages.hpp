@@ -3,6 +3,7 @@
 
 #include "backup/generation_rotation.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::string PreparationFailureMessage(const std::string& folder);
 std::string NotEmptyMessage(const std::string& folder);
 // Why the store could not be made ready, as the user has always read it.
 std::string RefusalMessage(const StoreStepResult& step);
+
+// The disk of the store had no room for a new generation, `bytesShort` bytes too few: the
+// megabytes in whole numbers, rounded up.
+std::string DiskFullMessage(std::uint64_t bytesShort);
 
 // What a backup run with errors reports.
 struct BackupTally {

@@ -1,9 +1,11 @@
 #include "backup/thread_list_copies.hpp"
 
 #include "backup/backup_store.hpp"
+#include "backup/newest_generation.hpp"
 #include "boards/thread_list_path.hpp"
 #include "platform/sjis_path.hpp"
 
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct ListedBoard {
 // One backup file name and the boards that give it, upper first.
 struct NamedBoards {
     std::string name;
+    std::string key; // the file system's key of the name
     std::vector<ListedBoard> boards;
 };
 
@@ -30,76 +33,203 @@ enum class Stored {
     PreviousKept, // the list could not be stored; its previous backup stands in
     DamagedKept,  // the list looked damaged; its previous backup stands in
     PreviousLost, // neither the list nor its previous backup could be stored
+    Stopped,      // nothing more is stored: the staging folder was refused or the disk is full
 };
+
+// What a file of `bytes` takes on the disk, in whole clusters of the size most volumes use.
+std::uint64_t OnDisk(std::uint64_t bytes) {
+    constexpr std::uint64_t kCluster = 4096;
+    return (bytes + kCluster - 1) / kCluster * kCluster;
+}
 
 // Puts each name into the staging folder once. A generation is never written in place: a
 // restore copies out of it and a rotation only renames and deletes. So a link to the newest
 // generation's file can stand for an unchanged list, and no generation can change another.
+// Until a name would be stored otherwise than the newest generation holds it, nothing is
+// written: the names so far are only remembered, and stored once the staging folder is open.
 class StagingWriter {
 public:
-    StagingWriter(FileSystem& files, StagedCopies& result, const std::string& newestPath,
-                  const std::string& stagingPath)
-        : files_(files), result_(result), newestPath_(newestPath), stagingPath_(stagingPath) {}
+    StagingWriter(FileSystem& files, StagedCopies& result, const std::vector<NamedBoards>& names,
+                  const std::string& newestPath, const OpenStaging& openStaging)
+        : files_(files), result_(result), names_(names), newest_(files, newestPath),
+          openStaging_(openStaging), times_(names.size()) {
+        // Allocated before the lists are read: small blocks among theirs would keep the heap
+        // from reusing the room of one list for the next.
+        kept_.reserve(names.size());
+    }
 
-    Stored Store(const std::string& listPath, const std::string& name) {
+    bool Stopped() const { return stopped_; }
+
+    // The time of each file that stands for a list, by the file system's key of its name.
+    std::map<std::string, PackedTime> Times() const {
+        std::map<std::string, PackedTime> times;
+        for (std::size_t index = 0; index < names_.size(); ++index) {
+            if (times_[index]) {
+                times.emplace(names_[index].key, *times_[index]);
+            }
+        }
+        return times;
+    }
+
+    // Stores the list at `listPath` under the name `index`; Missing when there is none.
+    Stored Store(std::size_t index, const std::string& listPath) {
+        position_ = index;
         ReadResult list = files_.ReadFile(listPath);
         if (list.status == ReadResult::Status::Missing) {
             return Stored::Missing;
         }
-        Previous previous(files_, JoinPath(newestPath_, name));
-        const std::string target = JoinPath(stagingPath_, name);
-        const std::string key = files_.NameKey(name);
+        Previous previous = PreviousOf(index);
         if (list.status != ReadResult::Status::Ok) {
             // Held by another program, or saved by Quillby during each read: the list itself
             // may be sound, so the board counts as an error, not as damaged.
-            return Carry(previous, target, key, Stored::PreviousKept);
+            return Keep(index, previous, Stored::PreviousKept);
         }
-        if (LooksDamaged(list.bytes) && previous.stamp) {
-            const ReadResult& kept = previous.Read();
+        // Without links an unchanged list is copied like any other: its backup need not be
+        // read. A list that is its backup byte for byte is never carried for damage, which
+        // spares the search of every unchanged list for a NUL byte.
+        const bool same = (!staged_ || linking_) && SameAsPrevious(list, previous);
+        if (!same && LooksDamaged(list.bytes) && previous.stamp) {
+            const ReadResult& kept = previous.Read(files_);
             if (kept.status == ReadResult::Status::Ok && !LooksDamaged(kept.bytes)) {
-                return Carry(previous, target, key, Stored::DamagedKept);
+                return Keep(index, previous, Stored::DamagedKept);
             }
         }
-        if (linking_ && Unchanged(list.stamp, previous)) {
-            // Size and time can agree while the bytes do not (a torn write, a bad sector, a
-            // backup opened and saved): a link would carry such a file on for good.
-            const ReadResult& kept = previous.Read();
-            if (kept.status == ReadResult::Status::Ok && kept.bytes == list.bytes &&
-                Link(previous.path, target)) {
-                result_.times[key] = kept.stamp.packed;
+        if (!staged_) {
+            if (same) {
+                Matched(index, previous, list.stamp.packed);
                 return Stored::AsItIs;
             }
+            if (!Open(index, OnDisk(list.stamp.size))) {
+                return Stored::Stopped;
+            }
         }
-        if (files_.WriteFlushedCopy(target, list.bytes, list.stamp.lastWrite) == 0) {
-            result_.times[key] = list.stamp.packed;
+        const std::string target = JoinPath(stagingPath_, names_[index].name);
+        // Size and time can agree while the bytes do not (a torn write, a bad sector, a backup
+        // opened and saved): a link would carry such a file on for good, so `same` compared
+        // the bytes too.
+        if (same && Link(previous.path, target)) {
+            times_[index] = list.stamp.packed;
             return Stored::AsItIs;
         }
-        return Carry(previous, target, key, Stored::PreviousKept);
+        // A list whose size and time are its backup's was expected to cost a link only.
+        expected_[index] = whole_[index] = OnDisk(list.stamp.size);
+        const SystemError error = files_.WriteFlushedCopy(target, list.bytes, list.stamp.lastWrite);
+        if (error == 0) {
+            times_[index] = list.stamp.packed;
+            return Stored::AsItIs;
+        }
+        if (IsDiskFull(error)) {
+            return Full();
+        }
+        return Carry(index, previous, Stored::PreviousKept);
+    }
+
+    // No board of the name `index` has a list: the name gets no file.
+    void StoreNothing(std::size_t index) {
+        if (!staged_ && PreviousOf(index).stamp) {
+            Open(index, 0);
+        }
+    }
+
+    // After the last name: a newest generation that holds anything else is no copy of what
+    // the lists are now either.
+    void Finish() {
+        // A file found only by asking for it was not in the listing: that listing cannot
+        // tell what else the folder holds.
+        const bool onlyThose = matchedUnlisted_ == 0 && newest_.HoldsOnly(matchedListed_);
+        if (!staged_ && !stopped_ && !onlyThose) {
+            Open(names_.size(), 0);
+        }
     }
 
 private:
-    // The board's file in the newest generation, read at most once.
+    // The name's file in the newest generation, read at most once.
     struct Previous {
-        Previous(FileSystem& files, std::string at)
-            : files(files), path(std::move(at)), stamp(files.Stamp(path)) {}
-        const ReadResult& Read() {
+        std::string path;
+        std::optional<FileStamp> stamp; // as its folder lists it
+        bool listed = false;
+        std::optional<ReadResult> read;
+
+        const ReadResult& Read(FileSystem& files) {
             if (!read) {
                 read = files.ReadFile(path);
             }
             return *read;
         }
-        FileSystem& files;
-        std::string path;
-        std::optional<FileStamp> stamp;
-        std::optional<ReadResult> read;
     };
 
-    static bool Unchanged(const FileStamp& list, const Previous& previous) {
-        return previous.stamp && previous.stamp->size == list.size &&
-               previous.stamp->lastWrite == list.lastWrite;
+    Previous PreviousOf(std::size_t index) {
+        Previous previous;
+        previous.path = JoinPath(newest_.Folder(), names_[index].name);
+        previous.stamp = newest_.Find(names_[index].key);
+        previous.listed = previous.stamp.has_value();
+        if (!previous.stamp && newest_.Empty()) {
+            // A folder that could not be listed must not cost a board its carried backup.
+            previous.stamp = files_.Stamp(previous.path);
+        }
+        return previous;
+    }
+
+    bool SameAsPrevious(const ReadResult& list, Previous& previous) {
+        const auto sameStamp = [&](const FileStamp& stamp) {
+            return stamp.size == list.stamp.size && stamp.lastWrite == list.stamp.lastWrite;
+        };
+        if (!previous.stamp || !sameStamp(*previous.stamp)) {
+            return false;
+        }
+        const ReadResult& kept = previous.Read(files_);
+        return kept.status == ReadResult::Status::Ok && sameStamp(kept.stamp) &&
+               kept.bytes == list.bytes;
+    }
+
+    // The name would hold the newest generation's file: only remembered, so that opening the
+    // staging folder can still place it.
+    void Matched(std::size_t index, const Previous& previous, PackedTime packed) {
+        kept_.push_back(index);
+        ++(previous.listed ? matchedListed_ : matchedUnlisted_);
+        times_[index] = packed;
+    }
+
+    // The newest backup takes the list's place, so that the rotation does not push it out.
+    Stored Keep(std::size_t index, Previous& previous, Stored kept) {
+        if (staged_) {
+            return Carry(index, previous, kept);
+        }
+        if (previous.stamp) {
+            Matched(index, previous, previous.stamp->packed);
+        }
+        return kept; // with no previous backup, the name has no file there either
+    }
+
+    Stored Carry(std::size_t index, Previous& previous, Stored kept) {
+        if (!previous.stamp) {
+            return kept; // there is none: the board gets no file
+        }
+        const std::string target = JoinPath(stagingPath_, names_[index].name);
+        if (Link(previous.path, target)) {
+            times_[index] = previous.stamp->packed;
+            return kept;
+        }
+        const ReadResult& read = previous.Read(files_);
+        if (read.status == ReadResult::Status::Ok) {
+            whole_[index] = OnDisk(read.stamp.size);
+            const SystemError error =
+                files_.WriteFlushedCopy(target, read.bytes, read.stamp.lastWrite);
+            if (error == 0) {
+                times_[index] = read.stamp.packed;
+                return kept;
+            }
+            if (IsDiskFull(error)) {
+                return Full();
+            }
+        }
+        return Stored::PreviousLost;
     }
 
     bool Link(const std::string& existing, const std::string& target) {
+        if (!linking_) {
+            return false;
+        }
         if (files_.LinkFile(existing, target) == 0) {
             return true;
         }
@@ -108,30 +238,87 @@ private:
         return false;
     }
 
-    // The newest backup takes the list's place, so that the rotation does not push it out.
-    Stored Carry(Previous& previous, const std::string& target, const std::string& key,
-                 Stored kept) {
-        if (!previous.stamp) {
-            return kept; // there is none: the board gets no file
+    // The name `index` is the first whose file differs from the newest generation's (the
+    // names' count when only the newest generation's other files do): the staging folder is
+    // opened and the names before it are placed there as the newest generation holds them.
+    bool Open(std::size_t index, std::uint64_t currentBytes) {
+        Estimate(index, currentBytes);
+        std::optional<std::string> staging =
+            openStaging_(std::accumulate(expected_.begin(), expected_.end(), std::uint64_t{0}));
+        if (!staging) {
+            result_.refused = true;
+            stopped_ = true;
+            return false;
         }
-        if (linking_ && Link(previous.path, target)) {
-            result_.times[key] = previous.stamp->packed;
-            return kept;
+        stagingPath_ = std::move(*staging);
+        staged_ = result_.staged = true;
+        for (const std::size_t kept : kept_) {
+            position_ = kept;
+            Previous previous = PreviousOf(kept);
+            const Stored stored = Carry(kept, previous, Stored::AsItIs);
+            if (stored == Stored::Stopped) {
+                return false;
+            }
+            result_.previousLost = result_.previousLost || stored == Stored::PreviousLost;
         }
-        const ReadResult& read = previous.Read();
-        if (read.status == ReadResult::Status::Ok &&
-            files_.WriteFlushedCopy(target, read.bytes, read.stamp.lastWrite) == 0) {
-            result_.times[key] = read.stamp.packed;
-            return kept;
+        position_ = index;
+        return true;
+    }
+
+    // What each name is expected to take on the disk: with links (`expected_`) only the lists
+    // whose size or time differ from their newest backup's, without links (`whole_`) all.
+    void Estimate(std::size_t index, std::uint64_t currentBytes) {
+        expected_.assign(names_.size(), 0);
+        whole_.assign(names_.size(), 0);
+        for (const std::size_t kept : kept_) {
+            whole_[kept] = OnDisk(PreviousOf(kept).stamp->size);
         }
-        return Stored::PreviousLost;
+        if (index < names_.size()) {
+            expected_[index] = whole_[index] = currentBytes;
+        }
+        for (std::size_t later = index + 1; later < names_.size(); ++later) {
+            for (const ListedBoard& board : names_[later].boards) {
+                const std::optional<FileStamp> list = files_.Stamp(board.listPath);
+                if (!list) {
+                    continue;
+                }
+                const std::optional<FileStamp> previous = PreviousOf(later).stamp;
+                whole_[later] = OnDisk(list->size);
+                const bool unchanged = previous && previous->size == list->size &&
+                                       previous->lastWrite == list->lastWrite;
+                expected_[later] = unchanged ? 0 : whole_[later];
+                break;
+            }
+        }
+    }
+
+    Stored Full() {
+        const std::vector<std::uint64_t>& sizes = linking_ ? expected_ : whole_;
+        result_.bytesStillToWrite = std::accumulate(
+            sizes.begin() + static_cast<std::ptrdiff_t>(position_), sizes.end(), std::uint64_t{0});
+        result_.diskFull = true;
+        stopped_ = true;
+        return Stored::Stopped;
     }
 
     FileSystem& files_;
     StagedCopies& result_;
-    const std::string& newestPath_;
-    const std::string& stagingPath_;
+    const std::vector<NamedBoards>& names_;
+    NewestGeneration newest_;
+    std::string stagingPath_; // once it is open
+    const OpenStaging& openStaging_;
     bool linking_ = true;
+    bool staged_ = false;
+    bool stopped_ = false;
+    std::vector<std::optional<PackedTime>> times_; // by name
+    // Before the staging folder opens: the names that would hold the newest generation's file.
+    std::vector<std::size_t> kept_;
+    std::size_t matchedListed_ = 0;
+    std::size_t matchedUnlisted_ = 0;
+    // After: the name being stored and what each name is expected to take.
+    std::size_t position_ = 0;
+    std::vector<std::uint64_t> expected_;
+    std::vector<std::uint64_t> whole_;
 };
 
 // The rows by backup file name, as the file system compares names, in the order of the list.
@@ -146,9 +333,10 @@ std::vector<NamedBoards> GroupByBackupName(const BoardRows& rows, FileSystem& fi
             ++unnamed;
             continue;
         }
-        const auto [at, added] = byKey.emplace(files.NameKey(*name), names.size());
+        std::string key = files.NameKey(*name);
+        const auto [at, added] = byKey.emplace(key, names.size());
         if (added) {
-            names.push_back(NamedBoards{*name, {}});
+            names.push_back(NamedBoards{*name, std::move(key), {}});
         }
         std::vector<ListedBoard>& boards = names[at->second].boards;
         std::string listKey = files.NameKey(*list);
@@ -173,17 +361,19 @@ bool LooksDamaged(std::string_view bytes) {
 
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                              const std::string& hostLogDir, const std::string& newestPath,
-                             const std::string& stagingPath) {
+                             const OpenStaging& openStaging) {
     StagedCopies result;
-    StagingWriter writer(files, result, newestPath, stagingPath);
-    for (const NamedBoards& named : GroupByBackupName(rows, files, hostLogDir, result.errors)) {
+    const std::vector<NamedBoards> names =
+        GroupByBackupName(rows, files, hostLogDir, result.errors);
+    StagingWriter writer(files, result, names, newestPath, openStaging);
+    for (std::size_t index = 0; index < names.size() && !writer.Stopped(); ++index) {
+        const NamedBoards& named = names[index];
         // One file for two thread lists: the store keeps the upper one, but a restore can
         // trust it for neither, so both are errors of the backup.
         const bool shared = named.boards.size() > 1;
         bool decided = false;
         for (const ListedBoard& board : named.boards) {
-            const Stored stored =
-                decided ? Stored::Missing : writer.Store(board.listPath, named.name);
+            const Stored stored = decided ? Stored::Missing : writer.Store(index, board.listPath);
             decided = decided || stored != Stored::Missing;
             if (shared) {
                 result.shared += board.rows;
@@ -199,7 +389,12 @@ StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                 result.errors += board.rows;
             }
         }
+        if (!decided) {
+            writer.StoreNothing(index);
+        }
     }
+    writer.Finish();
+    result.times = writer.Times();
     return result;
 }
 

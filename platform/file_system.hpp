@@ -23,10 +23,14 @@ using SystemError = unsigned long;
 // that a killed run left behind is removed by the next write of the same target.
 inline constexpr const char* kReplaceTempSuffix = "~stashkit.tmp";
 
-struct FolderEntry {
-    std::string name;
-    bool isFolder = false;
-};
+// The codes of a write that failed for lack of room on the volume (ERROR_DISK_FULL and
+// ERROR_HANDLE_DISK_FULL).
+inline constexpr SystemError kDiskFullError = 112;
+inline constexpr SystemError kHandleDiskFullError = 39;
+
+inline bool IsDiskFull(SystemError error) {
+    return error == kDiskFullError || error == kHandleDiskFullError;
+}
 
 // What tells whether a file changed: its size and exact last-write time, and that time as the
 // packed local time the program shows.
@@ -34,6 +38,14 @@ struct FileStamp {
     std::uint64_t size = 0;
     std::uint64_t lastWrite = 0; // in the file system's own units
     PackedTime packed = kNoFile;
+};
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    // Of a file: its size and time as the folder lists them. A second name of a file that was
+    // written through another name may show what the file was before.
+    FileStamp stamp;
 };
 
 struct ReadResult {
@@ -103,6 +115,9 @@ public:
     // The names directly in `folder` ("." and ".." left out); empty for a folder that is not
     // there or cannot be read.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+    // The bytes that files may still take on the volume that holds the existing folder
+    // `folder`, as far as this user may use them; nothing when the volume does not say.
+    virtual std::optional<std::uint64_t> FreeSpace(const std::string& folder) = 0;
 
     // A text that two names share exactly when the file system takes them for one name: the
     // duplicate codes of code page 932 and the letter cases of every script fold together.

@@ -12,6 +12,8 @@
 
 namespace stashkit {
 
+static_assert(kDiskFullError == ERROR_DISK_FULL && kHandleDiskFullError == ERROR_HANDLE_DISK_FULL);
+
 namespace {
 
 // Virus scanners and indexers hold a file for a moment after it was written. Ten attempts
@@ -450,12 +452,29 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::string& folder) 
     do {
         const std::wstring_view name = found.cFileName;
         if (name != L"." && name != L"..") {
+            const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
             entries.push_back(FolderEntry{
-                ToSjis(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+                ToSjis(found.cFileName), isFolder,
+                isFolder
+                    ? FileStamp{}
+                    : StampOf(found.ftLastWriteTime, found.nFileSizeHigh, found.nFileSizeLow)});
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
+}
+
+std::optional<std::uint64_t> Win32FileSystem::FreeSpace(const std::string& folder) {
+    // A share's name must end with a separator; any other folder may.
+    std::wstring path = ToWide(folder);
+    if (!path.empty() && path.back() != L'\\') {
+        path.push_back(L'\\');
+    }
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr)) {
+        return std::nullopt;
+    }
+    return available.QuadPart;
 }
 
 SystemError Win32FileSystem::LinkFile(const std::string& existing, const std::string& link) {

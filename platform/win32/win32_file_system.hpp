@@ -23,6 +23,7 @@ public:
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+    std::optional<std::uint64_t> FreeSpace(const std::string& folder) override;
     SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
                                  std::uint64_t lastWrite) override;
     std::string NameKey(std::string_view name) override;

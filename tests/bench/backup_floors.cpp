@@ -102,4 +102,24 @@ PartlyChangedFloor PartlyChangedRunFloor(const std::vector<std::wstring>& paths,
     return floor;
 }
 
+ReadCompareFloor ReadAndCompareThreadLists(const std::vector<std::wstring>& paths,
+                                           const std::wstring& previous) {
+    std::vector<std::wstring> before;
+    before.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        before.push_back(Numbered(previous, i));
+    }
+    ReadCompareFloor floor;
+    const Stopwatch watch;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::optional<std::string> list = ReadWhole(paths[i]);
+        const std::optional<std::string> backup = ReadWhole(before[i]);
+        if (list && backup && *list == *backup) {
+            ++floor.equal;
+        }
+    }
+    floor.milliseconds = watch.Milliseconds();
+    return floor;
+}
+
 } // namespace bench

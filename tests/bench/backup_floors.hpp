@@ -1,8 +1,9 @@
 #pragma once
 // The floors under a backup run that reads every thread list once: the bare system calls of
-// a first backup (every list copied and flushed) and of a run after a few lists changed
-// (every list read and compared with its newest backup, the unchanged linked, the changed
-// copied and flushed, the oldest generation deleted by the shell).
+// a first backup (every list copied and flushed), of a run after a few lists changed (every
+// list read and compared with its newest backup, the unchanged linked, the changed copied and
+// flushed, the oldest generation deleted by the shell) and of a run with nothing new (every
+// list read and compared, nothing more).
 
 #include "tests/bench/thread_list_scan.hpp"
 
@@ -33,5 +34,15 @@ struct PartlyChangedFloor {
 PartlyChangedFloor PartlyChangedRunFloor(const std::vector<std::wstring>& paths,
                                          const std::wstring& previous, const std::wstring& target,
                                          const std::optional<std::wstring>& oldest);
+
+struct ReadCompareFloor {
+    double milliseconds = 0.0;
+    std::size_t equal = 0; // lists whose file in `previous` held the same bytes
+};
+
+// For each path, the list and the same-numbered file in `previous` read whole and compared,
+// nothing written: the floor under a backup run that finds nothing new.
+ReadCompareFloor ReadAndCompareThreadLists(const std::vector<std::wstring>& paths,
+                                           const std::wstring& previous);
 
 } // namespace bench

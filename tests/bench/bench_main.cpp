@@ -5,7 +5,8 @@
 // Each column with boards is set against the next one without (its program over empty
 // catalogues), so one run can hold a program before a change and after it.
 // With --backup it also times backup runs beside a bare copy loop over the same thread
-// lists, each --backup a program of its own; with --fromquil one start with "/fromquil" until the
+// lists (and runs with nothing new beside a bare loop that reads and compares them), each
+// --backup a program of its own; with --fromquil one start with "/fromquil" until the
 // program has backed up and ended by itself, beside the same bare copy loop.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
@@ -241,6 +242,16 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
                                                floor.linkMs, floor.copyFlushMs, floor.deleteMs});
     }
     figures.storeMb = bench::MegabytesOnDisk({store + L"001", store + L"002", store + L"003"});
+    // Backups with nothing read in between, in turns with their floor: the last floor
+    // generation holds the lists as they are now.
+    constexpr int kNothingNewRuns = 3;
+    for (int pass = 0; pass < kNothingNewRuns; ++pass) {
+        figures.nothingNewMs.push_back(run.Backup());
+        const bench::ReadCompareFloor floor =
+            bench::ReadAndCompareThreadLists(paths, floors.back());
+        figures.readCompareLoopMs.push_back(floor.milliseconds);
+        figures.loopEqual = floor.equal;
+    }
     bench::TouchThreadLists(paths, 0, 1);
     figures.allChangedMs = run.Backup();
     figures.closedCleanly = run.Close();

@@ -1,5 +1,7 @@
 #include "tests/bench/figure_table.hpp"
 
+#include "tests/bench/stopwatch.hpp"
+
 #include <cstdio>
 #include <functional>
 
@@ -153,6 +155,15 @@ void PrintBackupTable(const BackupFigures& f) {
             row("  its floor: shell deletion of the oldest (ms)", Fixed(floor.deleteMs, 1));
             row(run + " / its floor", Ratio(f.partlyChangedMs[i], floor.ms));
         }
+    }
+    if (!f.nothingNewMs.empty()) {
+        const std::string median = "median of " + std::to_string(f.nothingNewMs.size());
+        row("backup, nothing new, " + median + " (ms)", Fixed(Median(f.nothingNewMs), 1));
+        row("bare read-and-compare loop, " + median + " (ms)",
+            Fixed(Median(f.readCompareLoopMs), 1));
+        row("lists the loop found unchanged", std::to_string(f.loopEqual));
+        row("nothing new / read-and-compare loop",
+            Ratio(Median(f.nothingNewMs), Median(f.readCompareLoopMs)));
     }
     row("backup, every list changed (ms)", Fixed(f.allChangedMs, 1));
     row("every list changed / copy loop", Ratio(f.allChangedMs, f.copyLoopMs));

@@ -58,6 +58,11 @@ struct BackupFigures {
         double deleteMs = 0.0;
     };
     std::vector<Floor> partlyChangedFloors;
+    // Runs after those with no list changed, each beside the bare loop that reads every list
+    // and its file of the floor's newest generation and compares them.
+    std::vector<double> nothingNewMs;
+    std::vector<double> readCompareLoopMs;
+    std::size_t loopEqual = 0; // lists the loop found equal to their copies
     double allChangedMs = 0.0;
     double generationMb = 0.0; // backup\001 after the first run
     double storeMb = 0.0;      // 001 to 003 after the three partly changed runs, links once

@@ -7,6 +7,7 @@
 #include "tests/e2e/driver/message_box.hpp"
 #include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
+#include "tests/e2e/driver/wait.hpp"
 #include "tests/e2e/driver/windows.hpp"
 
 #include <commctrl.h>
@@ -194,11 +195,16 @@ double StashkitRun::Backup() const {
     }
     const Stopwatch watch;
     PostMessageW(button, BM_CLICK, 0, 0);
-    const auto box = e2e::WaitForMessageBox(processId_, std::nullopt, kBackupWait);
+    auto box = e2e::WaitForMessageBox(processId_, std::nullopt, kBackupWait);
     const double milliseconds = watch.Milliseconds();
     if (!box) {
         Fail("the backup did not end");
     }
+    // A box can be found before it has been given its text.
+    e2e::PollUntil([&] {
+        box->text = e2e::ControlText(box->window, 0xFFFF);
+        return !box->text.empty();
+    });
     if (box->text != "バックアップ完了") {
         throw std::runtime_error("the backup ended with \"" + box->text + "\"");
     }

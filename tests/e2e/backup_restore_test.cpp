@@ -3,6 +3,7 @@
 #include "tests/e2e/driver/screenshot.hpp"
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/quillby_boards.hpp"
+#include "tests/e2e/small_volume.hpp"
 
 #include "platform/win32/win32_file_system.hpp"
 #include "resources/resource_ids.h"
@@ -655,6 +656,128 @@ TEST_F(E2eBackupRestore, DamagedListsKeepTheirGoodBackupsAndTheReportSaysSo) {
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(Copies({{&kNews, 1}, {&kTech, 1}, {&kHokkaido, 2}, {&kTokyo, 2}}), Generation(1));
     EXPECT_EQ(CopiesOfRun(1), Generation(2));
+}
+
+// Pressed twice with nothing read in between, and Quillby starting Stashkit once more: each is
+// a backup like any other, but none pushes an older generation out.
+TEST_F(E2eBackupRestore, BackupsWithNothingNewKeepTheOlderGenerations) {
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    for (int run = 1; run <= 3; ++run) {
+        WriteThreadLists(run);
+        ClickButton(main_, IDC_BTNBKUP);
+        ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    }
+    const auto expectRuns321 = [&] {
+        EXPECT_EQ(CopiesOfRun(3), Generation(1));
+        EXPECT_EQ(CopiesOfRun(2), Generation(2));
+        EXPECT_EQ(CopiesOfRun(1), Generation(3));
+        EXPECT_EQ((std::vector<std::wstring>{L"001", L"002", L"003"}), StoreFolders(folder_));
+    };
+    ASSERT_NO_FATAL_FAILURE(expectRuns321());
+
+    for (int press = 0; press < 2; ++press) {
+        PostCommand(main_, IDM_E_BACKUP);
+        ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+        EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+        expectRuns321();
+        EXPECT_EQ(BackupCellsOfRun(3), Column(kBackupColumn));
+    }
+    EXPECT_EQ(0u, CloseMainWindow(stashkit_, main_));
+
+    // Quillby has ended and starts Stashkit, which backs up and closes as after any backup.
+    WriteDatedFile(quillby_.root / L"config" / L"ngword.bak", LocalTime(2020, 1, 1));
+    stashkit_ = StartStashkit(L"/fromquil");
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    const auto exitCode = stashkit_.WaitForExit(kCommandWait);
+    ASSERT_TRUE(exitCode) << "it stayed open";
+    EXPECT_EQ(0u, *exitCode);
+    expectRuns321();
+}
+
+std::string DiskFullMessage(std::uint64_t megabytes) {
+    return "バックアップ先のディスクの空き容量が足りません。\r\nあと約 " +
+           std::to_string(megabytes) + " MB の空きが必要です。";
+}
+
+std::uint64_t FreeBytes(const fs::path& folder) {
+    ULARGE_INTEGER available{};
+    return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) ? available.QuadPart
+                                                                             : 0;
+}
+
+// The backup folder is a volume of 2 MB: the lists grown to 1 MB each cannot fit, which the
+// run finds before it copies anything. Every press says so and keeps the generations; once the
+// volume is larger, the next press rotates.
+TEST_F(E2eBackupRestore, ABackupFolderOnASmallVolumeKeepsItsGenerationsAndSaysWhatItNeeds) {
+    fs::create_directories(folder_.BackupStore());
+    std::string whyNot;
+    const auto volume = SmallVolume::Mount(folder_.BackupStore(), 2 << 20, whyNot);
+    if (!volume) {
+        GTEST_SKIP() << whyNot;
+    }
+    WriteThreadLists(1);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+
+    for (const Board* board : kAllBoards) {
+        const std::string tag = Bytes(*board, 2);
+        WriteDatedFile(ThreadListOf(*board), Time(*board, 2),
+                       tag + std::string((1 << 20) - tag.size(), '.'));
+    }
+    const std::uint64_t missing = 4 * (1 << 20) - FreeBytes(folder_.BackupStore());
+    const std::string message = DiskFullMessage((missing + (1 << 20) - 1) >> 20);
+    for (int press = 0; press < 2; ++press) {
+        ClickButton(main_, IDC_BTNBKUP);
+        ASSERT_NO_FATAL_FAILURE(ExpectBox(message));
+        EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+        EXPECT_EQ(CopiesOfRun(1), Generation(1));
+        EXPECT_EQ(std::vector<std::string>{}, Generation(2));
+        EXPECT_EQ(std::vector<std::string>{}, Generation(3));
+        EXPECT_EQ((std::vector<std::wstring>{L"001", L"002", L"003"}), StoreFolders(folder_));
+        EXPECT_EQ(BackupCellsOfRun(1), Column(kBackupColumn));
+    }
+
+    ASSERT_TRUE(volume->Resize(16 << 20));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+    EXPECT_EQ(4u, Generation(1).size());
+    EXPECT_EQ(BackupCellsOfRun(2), Column(kBackupColumn));
+}
+
+// 001 holds copies with the lists' sizes and times but other bytes (a torn write, say): they
+// were expected to cost links only, so the copies begin, and a write finds the volume full.
+// The half-made generation goes and 001 stays.
+TEST_F(E2eBackupRestore, AWriteThatFindsTheDiskFullCostsNoGeneration) {
+    fs::create_directories(folder_.BackupStore());
+    std::string whyNot;
+    const auto volume = SmallVolume::Mount(folder_.BackupStore(), 1 << 20, whyNot);
+    if (!volume) {
+        GTEST_SKIP() << whyNot;
+    }
+    constexpr std::size_t kListBytes = 200 << 10;
+    std::vector<std::string> torn;
+    for (const Board* board : kAllBoards) {
+        const std::string tag = Bytes(*board, 2);
+        WriteDatedFile(ThreadListOf(*board), Time(*board, 2),
+                       tag + std::string(kListBytes - tag.size(), '.'));
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 2),
+                       std::string(kListBytes, '\0'));
+        torn.push_back(Seen(board->backupName, BackupCopy(folder_, 1, board->backupName)));
+    }
+    std::sort(torn.begin(), torn.end());
+    // The run's own check lets the copies begin: the first list needs a copy, the others seem
+    // to need links.
+    ASSERT_GE(FreeBytes(folder_.BackupStore()), kListBytes);
+    ASSERT_LT(FreeBytes(folder_.BackupStore()), 2 * kListBytes) << "room for one copy only";
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(DiskFullMessage(1)));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(torn, Generation(1));
+    EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
 }
 
 // Another Stashkit's backup holds the store (the test takes its lock as that one would): the

@@ -14,7 +14,7 @@ constexpr SystemError kAccessDenied = 5;
 constexpr SystemError kFileExists = 80;
 constexpr SystemError kAlreadyExists = 183;
 constexpr SystemError kDirNotEmpty = 145;
-constexpr SystemError kDiskFull = 112;
+constexpr SystemError kWriteFault = 29;
 constexpr SystemError kNotSupported = 50;
 constexpr SystemError kSharingViolation = 32;
 constexpr const char* kTorn = "(torn by a kill)";
@@ -101,6 +101,25 @@ void MemoryFileSystem::RemoveLeftover(const std::string& target) {
     }
 }
 
+SystemError MemoryFileSystem::FailureCode(SystemError usual) const {
+    return failWith != 0 ? failWith : usual;
+}
+
+std::uint64_t MemoryFileSystem::UsedBytes() const {
+    std::set<const File*> counted; // a file with several names takes its room once
+    std::uint64_t used = 0;
+    for (const auto& [key, entry] : files_) {
+        if (counted.insert(entry.file.get()).second) {
+            used += entry.file->bytes.size();
+        }
+    }
+    return used;
+}
+
+bool MemoryFileSystem::NoRoomFor(const std::string& folder, std::uint64_t bytes) const {
+    return Names(fullFolders, folder) || (capacity && UsedBytes() + bytes > *capacity);
+}
+
 bool MemoryFileSystem::AnyBelow(const std::string& folderKey) const {
     const std::string prefix = folderKey + "\\";
     const auto below = [&](const auto& entry) { return StartsWith(entry.first, prefix); };
@@ -155,6 +174,11 @@ int MemoryFileSystem::WriteCount(const std::string& path) const {
     return found == writes_.end() ? 0 : found->second;
 }
 
+int MemoryFileSystem::ReadCount(const std::string& path) const {
+    const auto found = reads_.find(Key(path));
+    return found == reads_.end() ? 0 : found->second;
+}
+
 std::vector<std::string> MemoryFileSystem::Tree(const std::string& folder) const {
     const std::string prefix = Key(folder) + "\\";
     std::set<std::string> paths;
@@ -200,6 +224,7 @@ ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
     if (Names(unreadable, path) || Names(uncopyable, path)) {
         return {ReadResult::Status::CannotOpen, {}, {}};
     }
+    ++reads_[Key(path)];
     // As the Win32 one: a read that the file changed under is made once more, then given up.
     File& file = *found->second.file;
     for (int read = 0; read < 2; ++read) {
@@ -221,15 +246,18 @@ SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_v
     if (Names(unwritable, path) || (HasFile(path) && IsReadOnly(path))) {
         return kAccessDenied;
     }
+    if (NoRoomFor(ExtractFileDir(path), bytes.size())) {
+        return kDiskFullError;
+    }
     const std::string temporary = path + kReplaceTempSuffix;
     if (Step(temporary)) {
-        return kDiskFull;
+        return FailureCode(kWriteFault);
     }
     files_[Key(temporary)] =
         Entry{Resolve(temporary), std::make_shared<File>(File{std::string(bytes), 0})};
     if (Step()) {
         files_.erase(Key(temporary));
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     files_[Key(path)] = Entry{Resolve(path), files_[Key(temporary)].file};
     files_.erase(Key(temporary));
@@ -239,7 +267,7 @@ SystemError MemoryFileSystem::ReplaceFile(const std::string& path, std::string_v
 
 SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
     if (Step()) {
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     if (const auto failure = folderFailures.find(path); failure != folderFailures.end()) {
         return failure->second;
@@ -253,7 +281,7 @@ SystemError MemoryFileSystem::CreateFolder(const std::string& path) {
 
 SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
     if (Step()) {
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     if (!FolderExists(path)) {
         return kFileNotFound;
@@ -267,7 +295,7 @@ SystemError MemoryFileSystem::RemoveFolder(const std::string& path) {
 
 SystemError MemoryFileSystem::RenameFolder(const std::string& from, const std::string& to) {
     if (Step()) {
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     if (const auto failure = renameFailures.find(from); failure != renameFailures.end()) {
         return failure->second;
@@ -328,12 +356,12 @@ SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::strin
     if (Names(uncopyable, from)) {
         return kAccessDenied;
     }
-    if (Names(fullFolders, folder)) {
-        return kDiskFull;
+    if (NoRoomFor(folder, found->second.file->bytes.size())) {
+        return kDiskFullError;
     }
     const File copy = *found->second.file; // bytes, time and attributes
     if (Step(to)) {
-        return kDiskFull;
+        return FailureCode(kWriteFault);
     }
     // Like CopyFileW, an existing name is opened and written: every link to it shows the copy.
     if (const auto existing = files_.find(Key(to)); existing != files_.end()) {
@@ -359,12 +387,12 @@ SystemError MemoryFileSystem::ReplaceWithCopy(const std::string& from, const std
     // The flush: one that fails leaves the copy where it is, unflushed, and the copy goes.
     if (Names(unflushable, to) || Step()) {
         files_.erase(Key(temporary));
-        return kDiskFull;
+        return kDiskFullError;
     }
     unflushed_.erase(files_[Key(temporary)].file);
     if (Step()) {
         files_.erase(Key(temporary));
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     // The copy takes the name's place: another name of the old file keeps the old bytes.
     files_[Key(to)] = Entry{Resolve(to), files_[Key(temporary)].file};
@@ -385,11 +413,11 @@ SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::str
     if (Names(copyFailures, path) || Names(unwritable, path)) {
         return kAccessDenied;
     }
-    if (Names(fullFolders, folder)) {
-        return kDiskFull;
+    if (NoRoomFor(folder, bytes.size())) {
+        return kDiskFullError;
     }
     if (Step(path)) {
-        return kDiskFull;
+        return FailureCode(kWriteFault);
     }
     const auto time = static_cast<PackedTime>(lastWrite);
     const auto file = std::make_shared<File>(File{std::string(bytes), time});
@@ -400,7 +428,7 @@ SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::str
     if (Step()) {
         files_.erase(Key(path));
         unflushed_.erase(file);
-        return kDiskFull;
+        return FailureCode(kWriteFault);
     }
     unflushed_.erase(file);
     ++writes_[Key(path)];
@@ -423,7 +451,7 @@ SystemError MemoryFileSystem::DeleteTextFiles(const std::string& folder) {
                 continue;
             }
             if (Step()) {
-                return kAccessDenied; // what the shell deleted so far stays deleted
+                return FailureCode(kAccessDenied); // what the shell deleted so far stays deleted
             }
             it = files_.erase(it);
         } else {
@@ -438,12 +466,15 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
     const std::string prefix = Key(folder) + "\\";
     for (const auto& [key, entry] : files_) {
         if (IsDirectlyIn(key, prefix)) {
-            entries.push_back({entry.path.substr(prefix.size()), false});
+            const File& file = *entry.file;
+            entries.push_back(
+                {entry.path.substr(prefix.size()), false,
+                 FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time}});
         }
     }
     for (const auto& [key, path] : folders_) {
         if (IsDirectlyIn(key, prefix)) {
-            entries.push_back({path.substr(prefix.size()), true});
+            entries.push_back({path.substr(prefix.size()), true, {}});
         }
     }
     return entries;
@@ -470,7 +501,7 @@ SystemError MemoryFileSystem::LinkFile(const std::string& existing, const std::s
         return kAlreadyExists;
     }
     if (Step()) {
-        return kDiskFull;
+        return FailureCode(kWriteFault);
     }
     files_[Key(link)] = Entry{Resolve(link), found->second.file};
     return 0;
@@ -484,7 +515,7 @@ SystemError MemoryFileSystem::EraseFile(const std::string& path) {
         return kSharingViolation;
     }
     if (Step()) {
-        return kAccessDenied;
+        return FailureCode(kAccessDenied);
     }
     files_.erase(Key(path));
     return 0;
@@ -499,6 +530,20 @@ std::unique_ptr<FolderLock> MemoryFileSystem::LockFolder(const std::string& fold
         return nullptr;
     }
     return std::make_unique<MemoryLock>(locks_, Key(folder));
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::FreeSpace(const std::string& folder) {
+    if (!FolderExists(folder)) {
+        return std::nullopt;
+    }
+    if (freeSpaceShown) {
+        return freeSpaceShown;
+    }
+    if (!capacity) {
+        return std::nullopt;
+    }
+    const std::uint64_t used = UsedBytes();
+    return used < *capacity ? *capacity - used : 0;
 }
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) const {

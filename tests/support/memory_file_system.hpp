@@ -7,9 +7,11 @@
 
 #include "platform/file_system.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     // True when both names are links to one file.
     bool SameFile(const std::string& a, const std::string& b) const;
     int WriteCount(const std::string& path) const;
+    int ReadCount(const std::string& path) const; // whole reads that gave the bytes
+    // The bytes all files take, a file with several names counted once.
+    std::uint64_t UsedBytes() const;
     // The paths of the files and folders below `folder`, relative to it, in sorted order;
     // folders end with "\".
     std::vector<std::string> Tree(const std::string& folder) const;
@@ -62,6 +67,12 @@ public:
     std::set<std::string> copyFailures;   // copies and writes to this path fail, unchanged
     std::set<std::string> uncopyable;     // copies and reads from this path fail (held)
     std::set<std::string> fullFolders;    // copies and writes into these folders fail
+    // The bytes of file data the volume holds (a file with several names counted once): a copy
+    // or write that would go beyond it fails as on a full disk, and FreeSpace tells what is
+    // left. None: no limit, and FreeSpace does not say.
+    std::optional<std::uint64_t> capacity;
+    // What FreeSpace says whatever is left, as when another program fills the disk meanwhile.
+    std::optional<std::uint64_t> freeSpaceShown;
     std::set<std::string> lockedByOthers; // LockFolder of these folders gives nothing
     bool refuseLinks = false;             // a volume that knows no links
     // Another program saving the file while it is read: each read of the path meets the next of
@@ -83,8 +94,9 @@ public:
     // file the shell deletes, the writing of a temporary, its flush and its move over the
     // target, the writing of a new file and its flush, a lock taken.
     int operations = 0;
-    int failAt = 0; // this step fails and changes nothing; 0: none
-    int stopAt = 0; // this step throws Killed; a write it interrupts leaves a torn file
+    int failAt = 0;           // this step fails and changes nothing; 0: none
+    SystemError failWith = 0; // the code the failing step returns; 0: its own
+    int stopAt = 0;           // this step throws Killed; a write it interrupts leaves a torn file
 
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
@@ -99,6 +111,7 @@ public:
                                  std::uint64_t lastWrite) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+    std::optional<std::uint64_t> FreeSpace(const std::string& folder) override;
     std::optional<FileStamp> Stamp(const std::string& path) override;
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
@@ -118,6 +131,9 @@ private:
     // Counts a step; true when it is the one that fails. A kill leaves a torn file at `tornPath`.
     bool Step(const std::string& tornPath = {});
     SystemError CopyStep(const std::string& from, const std::string& to);
+    SystemError FailureCode(SystemError usual) const;
+    // A write of `bytes` into `folder` would find the disk full.
+    bool NoRoomFor(const std::string& folder, std::uint64_t bytes) const;
     // The temporary a killed write left beside `target` goes first, as on Windows.
     void RemoveLeftover(const std::string& target);
     bool AnyBelow(const std::string& folderKey) const;
@@ -128,6 +144,7 @@ private:
     std::map<std::string, Entry> files_;
     std::map<std::string, std::string> folders_; // key -> the name as it was made
     std::map<std::string, int> writes_;
+    std::map<std::string, int> reads_;
     std::map<std::string, int> locks_; // held folders, by key, and how often
     std::set<std::shared_ptr<File>> unflushed_;
 };

@@ -88,6 +88,12 @@ struct World {
         Put(2, kG2);
         Put(3, kG3);
     }
+    // Every thread list as `content` holds it, at the time of the generations' files.
+    void ListsAsIn(const Generation& content) {
+        for (const std::string& board : kBoards) {
+            files.AddFile(ThreadList(board), content.at(board + ".txt"), kBackedUp);
+        }
+    }
     BackupRunResult Run() { return BackUpThreadLists(files, rows, kLog, kBackupStore); }
     Generation In(int generation) const { return files.FilesIn(Folder(generation)); }
     bool StandsWhole(const Generation& content) const {
@@ -435,14 +441,6 @@ TEST(BackupRunTest, AFailedCopyNeverCostsABackup) {
          Outcome::NoNewGeneration,
          4,
          {kG1, kG2, kG3}},
-        {"the disk is full",
-         [](World& w) {
-             w.files.fullFolders.insert(kStore + "\\staging");
-             w.files.refuseLinks = true;
-         },
-         Outcome::NoNewGeneration,
-         4,
-         {kG1, kG2, kG3}},
         {"one list held: its newest backup is carried into the new generation",
          [](World& w) { w.files.uncopyable.insert(ThreadList("b")); },
          Outcome::Rotated,
@@ -523,12 +521,276 @@ TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOl
 
     world.files.renameFailures.clear();
     world.files.failingMoves.clear();
-    ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
-    // The first run's complete copies became a generation before the second run's.
+    // The first run's complete copies became a generation before the second run, which then
+    // finds nothing new.
+    ASSERT_EQ(world.Run().outcome, Outcome::Unchanged);
     EXPECT_EQ(world.In(1), kNew);
-    EXPECT_EQ(world.In(2), kNew);
-    EXPECT_EQ(world.In(3), kG1);
+    EXPECT_EQ(world.In(2), kG1);
+    EXPECT_EQ(world.In(3), kG2);
     world.ExpectOnlyGenerations();
+}
+
+// 001 already holds every list as the run would store it, and nothing else: the run adds no
+// generation and writes nothing, yet counts its errors as any run. Any difference rotates.
+TEST(BackupRunTest, ARunWithNothingNewAddsNoGeneration) {
+    const auto g1With = [](const std::string& name, std::optional<std::string> bytes) {
+        Generation g = kG1;
+        if (bytes) {
+            g[name] = *bytes;
+        } else {
+            g.erase(name);
+        }
+        return g;
+    };
+    const auto rowOf = [](const std::string& server, const std::string& folder) {
+        BoardRow row;
+        row.Name = folder;
+        row.Server = server;
+        row.Folder = folder;
+        return row;
+    };
+    const struct {
+        const char* name;
+        std::function<void(World&)> arrange; // on a store whose 001 holds every list
+        Outcome outcome;
+        int errors;
+        int damaged;
+        int shared;
+        Generation newest; // 001 afterwards
+    } cases[] = {
+        {"nothing changed", [](World&) {}, Outcome::Unchanged, 0, 0, 0, kG1},
+        {"one byte changed, size and time kept",
+         [](World& w) { w.files.AddFile(ThreadList("b"), "G1 B", kBackedUp); }, Outcome::Rotated, 0,
+         0, 0, g1With("b.txt", "G1 B")},
+        {"one time changed, bytes kept",
+         [](World& w) { w.files.AddFile(ThreadList("b"), "G1 b", Packed(2026, 12, 2)); },
+         Outcome::Rotated, 0, 0, 0, kG1},
+        {"a board added",
+         [&](World& w) {
+             w.rows.push_back(rowOf("srv", "e"));
+             w.files.AddFile(ThreadList("e"), "now e");
+         },
+         Outcome::Rotated, 0, 0, 0, g1With("e.txt", "now e")},
+        {"a board gone", [](World& w) { w.rows.pop_back(); }, Outcome::Rotated, 0, 0, 0,
+         g1With("d.txt", std::nullopt)},
+        {"a thread list gone", [](World& w) { w.files.RemoveFile(ThreadList("d")); },
+         Outcome::Rotated, 1, 0, 0, g1With("d.txt", std::nullopt)},
+        {"a thread list gone whose board 001 holds no file for",
+         [](World& w) {
+             w.files.RemoveFile(ThreadList("d"));
+             w.files.RemoveFile(Folder(1) + "\\d.txt");
+         },
+         Outcome::Unchanged, 1, 0, 0, g1With("d.txt", std::nullopt)},
+        {"a shared name whose upper list 001 holds",
+         [&](World& w) {
+             w.rows.insert(w.rows.begin(), rowOf("other", "b"));
+             w.files.AddFile(kLog + "\\other\\b\\subject.txt", "G1 b", kBackedUp);
+             w.files.AddFile(ThreadList("b"), "the lower list");
+         },
+         Outcome::Unchanged, 2, 0, 2, kG1},
+        {"a shared name whose lower list 001 holds",
+         [&](World& w) {
+             w.rows.insert(w.rows.begin(), rowOf("other", "b"));
+             w.files.AddFile(kLog + "\\other\\b\\subject.txt", "the upper list", kBackedUp);
+         },
+         Outcome::Rotated, 2, 0, 2, g1With("b.txt", "the upper list")},
+        {"a board listed twice", [](World& w) { w.rows.push_back(w.rows[0]); }, Outcome::Unchanged,
+         0, 0, 0, kG1},
+        {"a damaged list whose good copy 001 holds",
+         [](World& w) {
+             w.files.AddFile(ThreadList("b"), std::string(3, '\0'), Packed(2026, 12, 18));
+         },
+         Outcome::Unchanged, 1, 1, 0, kG1},
+        {"a list that cannot be read", [](World& w) { w.files.uncopyable.insert(ThreadList("b")); },
+         Outcome::Unchanged, 1, 0, 0, kG1},
+        {"001 names a file in another letter case",
+         [](World& w) {
+             w.files.RemoveFile(Folder(1) + "\\b.txt");
+             w.files.AddFile(Folder(1) + "\\B.TXT", "G1 b", kBackedUp);
+         },
+         Outcome::Unchanged, 0, 0, 0,
+         [] {
+             Generation g = kG1;
+             g.erase("b.txt");
+             g["B.TXT"] = "G1 b";
+             return g;
+         }()},
+        {"001 holds another file too",
+         [](World& w) { w.files.AddFile(Folder(1) + "\\notes.txt", "n", kBackedUp); },
+         Outcome::Rotated, 0, 0, 0, kG1},
+        {"001 holds a folder too", [](World& w) { w.files.AddFolder(Folder(1) + "\\old"); },
+         Outcome::Rotated, 0, 0, 0, kG1},
+        // No generation is to be added, so none need go.
+        {"the oldest keeps a file that is no text file",
+         [](World& w) { w.files.AddFile(Folder(3) + "\\notes.doc", "d"); }, Outcome::Unchanged, 0,
+         0, 0, kG1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.ThreeGenerations();
+        world.ListsAsIn(kG1);
+        c.arrange(world);
+        const std::vector<std::string> before = world.files.Tree(kStore);
+        const Generation newestBefore = world.In(1);
+        const Generation middle = world.In(2);
+        const BackupRunResult result = world.Run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.damaged, c.damaged);
+        EXPECT_EQ(result.shared, c.shared);
+        EXPECT_EQ(world.In(1), c.newest);
+        if (c.outcome == Outcome::Unchanged) {
+            EXPECT_EQ(world.files.Tree(kStore), before) << "nothing left behind";
+            for (const std::string& path : before) {
+                EXPECT_EQ(world.files.WriteCount(kStore + "\\" + path), 0) << path;
+            }
+            // The backup column takes these times as after any backup.
+            EXPECT_EQ(result.newestTimes.size(), world.In(1).size());
+            for (const auto& [name, bytes] : world.In(1)) {
+                EXPECT_EQ(result.newestTimes.at(world.files.NameKey(name)),
+                          world.files.Time(Folder(1) + "\\" + name))
+                    << name;
+            }
+        } else {
+            EXPECT_EQ(world.In(2), newestBefore);
+            EXPECT_EQ(world.In(3), middle);
+            EXPECT_FALSE(world.files.HasFolder(kStore + "\\staging"));
+            EXPECT_FALSE(world.files.HasFolder(kStore + "\\retired"));
+            for (const auto& [name, bytes] : world.In(1)) {
+                const std::string board = name.substr(0, name.size() - 4);
+                if (world.files.HasFile(ThreadList(board))) {
+                    EXPECT_EQ(world.files.Time(Folder(1) + "\\" + name),
+                              world.files.Time(ThreadList(board)))
+                        << name;
+                }
+            }
+        }
+    }
+}
+
+// The comparison is no second pass: wherever the first difference lies, every thread list is
+// read once, and a newest backup only where its size and time are the list's.
+TEST(BackupRunTest, EveryListIsReadOnceWhereverTheFirstChangeLies) {
+    for (const std::string& changed :
+         {std::string(), std::string("a"), std::string("c"), std::string("d")}) {
+        SCOPED_TRACE(changed.empty() ? "none" : changed);
+        World world;
+        world.ThreeGenerations();
+        world.ListsAsIn(kG1);
+        if (!changed.empty()) {
+            world.files.AddFile(ThreadList(changed), "now " + changed, Packed(2026, 12, 17));
+        }
+        EXPECT_EQ(world.Run().outcome, changed.empty() ? Outcome::Unchanged : Outcome::Rotated);
+        for (const std::string& board : kBoards) {
+            EXPECT_EQ(world.files.ReadCount(ThreadList(board)), 1) << board;
+            // Counted by the name it was read under, before any rotation.
+            const std::string backup = Folder(1) + "\\" + board + ".txt";
+            EXPECT_EQ(world.files.ReadCount(backup), board == changed ? 0 : 1) << board;
+        }
+    }
+}
+
+// Lists of 1 MB each, so that the room a test gives is plain to see.
+constexpr std::uint64_t kMegabyte = 1024 * 1024;
+
+std::string Megabyte(const std::string& tag) {
+    return tag + std::string(kMegabyte - tag.size(), '.');
+}
+
+// The disk has no room for the changed lists: the run ends with no generation lost and
+// nothing left behind, and says how much room is missing; a run once there is room rotates.
+TEST(BackupRunTest, AFullDiskNeverCostsAGeneration) {
+    const auto room = [](World& w, double megabytes) {
+        w.files.capacity = w.files.UsedBytes() + static_cast<std::uint64_t>(megabytes * kMegabyte);
+    };
+    const struct {
+        const char* name;
+        std::function<void(World&)> arrange; // on lists of 1 MB each, all changed
+        std::uint64_t bytesShort;
+        bool copiesMade; // and thrown away again
+    } cases[] = {
+        {"found by the free-space check", [&](World& w) { room(w, 2.5); }, kMegabyte * 3 / 2,
+         false},
+        // The disk shows room it does not have, as when another program fills it meanwhile:
+        // what it needs is all that was still to be written.
+        {"out of space at the first write",
+         [&](World& w) {
+             room(w, 0.5);
+             w.files.freeSpaceShown = 1024 * kMegabyte;
+         },
+         4 * kMegabyte, false},
+        {"out of space at the third write",
+         [&](World& w) {
+             room(w, 2.5);
+             w.files.freeSpaceShown = 1024 * kMegabyte;
+         },
+         2 * kMegabyte, true},
+        // Unchanged lists were expected to cost no room, but the volume takes no links.
+        {"out of space copying unchanged lists on a volume without links",
+         [&](World& w) {
+             for (const std::string board : {"a", "b"}) {
+                 w.files.AddFile(Folder(1) + "\\" + board + ".txt", Megabyte("G1 " + board),
+                                 kBackedUp);
+                 w.files.AddFile(ThreadList(board), Megabyte("G1 " + board), kBackedUp);
+             }
+             w.files.refuseLinks = true;
+             room(w, 2.5);
+         },
+         kMegabyte * 3 / 2, true},
+        // Size and time as in 001, other bytes: expected to cost a link, it needs a copy.
+        {"out of space copying a list its backup only seemed to hold",
+         [&](World& w) {
+             for (const std::string& board : kBoards) {
+                 w.files.AddFile(Folder(1) + "\\" + board + ".txt", Megabyte("G1 " + board),
+                                 Packed(2026, 12, 17, 8));
+             }
+             room(w, 0.5);
+         },
+         kMegabyte / 2, false},
+        {"a staging folder where every write finds the disk full, a volume that does not say",
+         [](World& w) {
+             w.files.fullFolders.insert(kStore + "\\staging");
+             w.files.refuseLinks = true;
+         },
+         4 * kMegabyte, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        world.ThreeGenerations();
+        for (const std::string& board : kBoards) {
+            world.files.AddFile(ThreadList(board), Megabyte("now " + board),
+                                Packed(2026, 12, 17, 8));
+        }
+        c.arrange(world);
+        const std::vector<Generation> before{world.In(1), world.In(2), world.In(3)};
+        const std::vector<std::string> tree = world.files.Tree(kStore);
+        // A second run finds the disk as full: no run pushes a generation out.
+        for (int run = 0; run < 2; ++run) {
+            const BackupRunResult result = world.Run();
+            EXPECT_EQ(result.outcome, Outcome::DiskFull);
+            EXPECT_EQ(result.bytesShort, c.bytesShort);
+            EXPECT_EQ(world.files.Tree(kStore), tree);
+            for (int generation = 1; generation <= 3; ++generation) {
+                EXPECT_EQ(world.In(generation), before[generation - 1]) << generation;
+            }
+        }
+        bool copied = false;
+        for (const std::string& board : kBoards) {
+            copied = copied || world.files.WriteCount(kStore + "\\staging\\" + board + ".txt") > 0;
+        }
+        EXPECT_EQ(copied, c.copiesMade);
+
+        world.files.capacity.reset();
+        world.files.freeSpaceShown.reset();
+        world.files.fullFolders.clear();
+        ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
+        EXPECT_EQ(world.In(1).at("c.txt"), Megabyte("now c"));
+        EXPECT_EQ(world.In(2), before[0]);
+        EXPECT_EQ(world.In(3), before[1]);
+        world.ExpectOnlyGenerations();
+    }
 }
 
 // A list unchanged since the newest backup costs a link, not a copy; a link never lets one
@@ -799,31 +1061,62 @@ TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRe
 
 // What a crash-consistency run leaves: whatever step failed or where the run died, the
 // generations that stood before (but the oldest) still stand whole, and one clean run later
-// the store holds exactly the three generations with the new one in "001".
-enum class Fault { Failure, Kill, PowerCut };
+// the store holds exactly the three generations with the newest lists in "001". A run with
+// nothing new, or with no room on the disk, changes nothing at all.
+enum class Fault {
+    Failure,
+    DiskFull, // the failing step reports the disk full
+    Kill,
+    PowerCut,
+};
 
 // The store may start with folders an earlier run could not remove (a file in each held open):
 // the runs then stage and set aside in other slots, and the held folders are never filled.
 const std::vector<std::vector<std::string>> kLeftovers{
     {}, {"retired"}, {"staging"}, {"retired", "staging-2"}};
 
-void ExpectConsistentAcrossAFault(Fault fault, const std::vector<std::string>& leftovers) {
-    const bool kill = fault != Fault::Failure;
+enum class Lists {
+    SomeChanged, // "a" has not changed since the newest backup, the others have
+    NothingNew,  // 001 holds every list
+    NoRoom,      // all changed, and the disk (though it says otherwise) has room for none
+};
+
+void ExpectConsistentAcrossAFault(Fault fault, Lists lists,
+                                  const std::vector<std::string>& leftovers) {
+    const bool kill = fault == Fault::Kill || fault == Fault::PowerCut;
     for (int k = 1;; ++k) {
-        SCOPED_TRACE(FaultName(kill, k) + (fault == Fault::PowerCut ? " by a power cut" : ""));
+        SCOPED_TRACE(FaultName(kill, k) + (fault == Fault::PowerCut ? " by a power cut" : "") +
+                     (fault == Fault::DiskFull ? " with a full disk" : ""));
         World world;
         world.ThreeGenerations();
         for (const std::string& folder : leftovers) {
             world.LeaveHeld(folder);
         }
-        // "a" has not changed since the newest backup: the run links it. "b" is saved while
-        // it is read, so it is read twice.
-        world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
-        world.files.changesWhileRead[ThreadList("b")] = {"now b, saved"};
         Generation expectedNew = kNew;
-        expectedNew["a.txt"] = "G1 a";
-        expectedNew["b.txt"] = "now b, saved";
+        switch (lists) {
+        case Lists::SomeChanged:
+            // "a" has not changed since the newest backup: the run links it. "b" is saved
+            // while it is read, so it is read twice.
+            world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
+            expectedNew["a.txt"] = "G1 a";
+            world.files.changesWhileRead[ThreadList("b")] = {"now b, saved"};
+            expectedNew["b.txt"] = "now b, saved";
+            break;
+        case Lists::NothingNew:
+            world.ListsAsIn(kG1);
+            expectedNew = kG1;
+            break;
+        case Lists::NoRoom:
+            world.files.capacity = world.files.UsedBytes() + 1;
+            world.files.freeSpaceShown = kMegabyte;
+            expectedNew = kG1;
+            break;
+        }
+        if (fault == Fault::DiskFull) {
+            world.files.failWith = kHandleDiskFullError;
+        }
         const bool faultReached = RunWithFault(world.files, kill, k, [&] { world.Run(); });
+        world.files.failWith = 0;
         if (fault == Fault::PowerCut) {
             world.files.CutPower();
         }
@@ -834,58 +1127,103 @@ void ExpectConsistentAcrossAFault(Fault fault, const std::vector<std::string>& l
                 EXPECT_EQ(bytes.find("torn"), std::string::npos) << generation << name;
             }
         }
+        const std::vector<Generation> afterFault{world.In(1), world.In(2), world.In(3)};
+        if (lists != Lists::SomeChanged) {
+            // With nothing new, a backup that could not be read is no proof of it: the lists
+            // may go in as a generation of their own.
+            const bool asBefore = afterFault == std::vector<Generation>{kG1, kG2, kG3};
+            const bool anotherG1 = afterFault == std::vector<Generation>{kG1, kG1, kG2};
+            EXPECT_TRUE(asBefore || (lists == Lists::NothingNew && anotherG1));
+        }
 
         const BackupRunResult clean = world.Run();
-        EXPECT_EQ(clean.outcome, Outcome::Rotated);
         EXPECT_EQ(clean.errors, 0);
         EXPECT_EQ(clean.notRemoved.size(), leftovers.size());
         EXPECT_EQ(world.In(1), expectedNew);
-        // The faulty run either changed nothing or added its generation (whole, or with a
-        // board's newest backup carried over a copy that failed).
-        const bool faultyRunRotated = world.In(3) == kG1;
-        EXPECT_TRUE(faultyRunRotated || (world.In(2) == kG1 && world.In(3) == kG2));
-        if (faultyRunRotated) {
-            for (const auto& [name, bytes] : world.In(2)) {
-                EXPECT_TRUE(bytes == expectedNew.at(name) || bytes == kG1.at(name)) << name;
+        switch (lists) {
+        case Lists::SomeChanged: {
+            // The faulty run either changed nothing or added its generation (whole, which
+            // leaves the clean run nothing new, or with a board's newest backup carried over a
+            // copy that failed).
+            // A rotation the fault cut short is completed by the clean run before it compares,
+            // which may then find nothing new either.
+            if (afterFault[0] == expectedNew) {
+                EXPECT_EQ(clean.outcome, Outcome::Unchanged);
+            } else {
+                EXPECT_TRUE(clean.outcome == Outcome::Rotated ||
+                            clean.outcome == Outcome::Unchanged);
             }
-            EXPECT_EQ(world.In(2).size(), kBoards.size());
+            const bool faultyRunRotated = world.In(3) == kG1;
+            EXPECT_TRUE(faultyRunRotated || (world.In(2) == kG1 && world.In(3) == kG2));
+            if (faultyRunRotated) {
+                for (const auto& [name, bytes] : world.In(2)) {
+                    EXPECT_TRUE(bytes == expectedNew.at(name) || bytes == kG1.at(name)) << name;
+                }
+                EXPECT_EQ(world.In(2).size(), kBoards.size());
+            }
+            break;
+        }
+        case Lists::NothingNew:
+        case Lists::NoRoom:
+            EXPECT_EQ(clean.outcome,
+                      lists == Lists::NothingNew ? Outcome::Unchanged : Outcome::DiskFull);
+            EXPECT_EQ(world.In(2), afterFault[1]);
+            EXPECT_EQ(world.In(3), afterFault[2]);
+            break;
         }
         world.ExpectOnlyGenerations();
 
         // Once nothing holds them, the next run removes what was left.
         world.LetGo();
-        EXPECT_EQ(world.Run().outcome, Outcome::Rotated);
+        EXPECT_TRUE(world.Run().notRemoved.empty());
         world.ExpectOnlyGenerations();
         if (!faultReached) {
-            EXPECT_GT(k, 10) << "the run makes more steps than that";
+            const int fewestSteps = lists == Lists::SomeChanged  ? 10
+                                    : lists == Lists::NothingNew ? 8
+                                                                 : 3;
+            EXPECT_GT(k, fewestSteps) << "the run makes more steps than that";
             break;
         }
     }
 }
 
-void ExpectConsistentAcrossAFault(Fault fault) {
+const Lists kAllLists[] = {Lists::SomeChanged, Lists::NothingNew, Lists::NoRoom};
+
+void ExpectConsistentAcrossAFault(Fault fault, Lists lists) {
     for (const std::vector<std::string>& leftovers : kLeftovers) {
         std::string held = "held:";
         for (const std::string& folder : leftovers) {
             held += " " + folder;
         }
         SCOPED_TRACE(held);
-        ExpectConsistentAcrossAFault(fault, leftovers);
+        ExpectConsistentAcrossAFault(fault, lists, leftovers);
     }
 }
 
 TEST(BackupRunTest, AFailureAtAnyStepCostsNoGenerationButTheOldest) {
-    ExpectConsistentAcrossAFault(Fault::Failure);
+    for (const Lists lists : kAllLists) {
+        ExpectConsistentAcrossAFault(Fault::Failure, lists);
+    }
+}
+
+TEST(BackupRunTest, AFullDiskAtAnyStepCostsNoGeneration) {
+    for (const Lists lists : kAllLists) {
+        ExpectConsistentAcrossAFault(Fault::DiskFull, lists);
+    }
 }
 
 TEST(BackupRunTest, AKillAtAnyStepCostsNoGenerationButTheOldest) {
-    ExpectConsistentAcrossAFault(Fault::Kill);
+    for (const Lists lists : kAllLists) {
+        ExpectConsistentAcrossAFault(Fault::Kill, lists);
+    }
 }
 
 // What was not flushed is lost, what the volume journals (names, folders, links) is not: the
 // copies must be on the disk before the rotation publishes them.
 TEST(BackupRunTest, APowerCutAtAnyStepCostsNoGenerationButTheOldest) {
-    ExpectConsistentAcrossAFault(Fault::PowerCut);
+    for (const Lists lists : kAllLists) {
+        ExpectConsistentAcrossAFault(Fault::PowerCut, lists);
+    }
 }
 
 // The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed

@@ -231,39 +231,61 @@ TEST_F(HostLinkTest, AFailedStartOrBackupKeepsTheWindowOpen) {
 }
 
 TEST_F(HostLinkTest, StartedByQuillbyItBacksUpAndClosesOrStaysOnAFailure) {
+    const std::string report = "全てをバックアップできませんでした。\r\n\r\n"
+                               "エラー ：\t1件\r\n"
+                               "成功　：\t1件\r\n"
+                               "------------\r\n"
+                               "総数 ：\t2件";
+    const std::string diskFull = "バックアップ先のディスクの空き容量が足りません。\r\n"
+                                 "あと約 1 MB の空きが必要です。";
+    enum class Store { Empty, HoldsTheLists, OnAFullDisk };
     const struct {
         int report;
-        bool failing;
+        Store store;
+        bool listGone;
         std::vector<std::string> texts;
         int closes;
     } cases[] = {
-        {1, false, {}, 1},
-        {3, false, {}, 1},
-        {5, false, {"バックアップ完了"}, 1},
-        {9, false, {"バックアップ完了"}, 1},
-        {9, true, {"<report>"}, 0},
+        {1, Store::Empty, false, {}, 1},
+        {3, Store::Empty, false, {}, 1},
+        {5, Store::Empty, false, {"バックアップ完了"}, 1},
+        {9, Store::Empty, false, {"バックアップ完了"}, 1},
+        {9, Store::Empty, true, {report}, 0},
+        // Quillby started twice without a board read in between: a backup all the same.
+        {1, Store::HoldsTheLists, false, {}, 1},
+        {9, Store::HoldsTheLists, false, {"バックアップ完了"}, 1},
+        {9, Store::OnAFullDisk, false, {diskFull}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.report);
+        SCOPED_TRACE(std::to_string(c.report) + " " + std::to_string(static_cast<int>(c.store)) +
+                     (c.listGone ? " list gone" : ""));
         HostWorld world;
         world.EndedAbnormally();
         world.process.arguments = {"/fromquil"};
+        if (c.store == Store::HoldsTheLists) {
+            world.files.AddFile(kStore + "001\\news.txt", "news", kYesterday);
+            world.files.AddFile(kStore + "001\\cook.txt", "cook", kMorning);
+        }
         Options options;
         options.report = c.report;
         world.Start(options);
-        if (c.failing) {
+        if (c.listGone) {
             world.files.RemoveFile(kLog + "s2\\cook\\subject.txt");
         }
+        if (c.store == Store::OnAFullDisk) {
+            world.files.capacity = world.files.UsedBytes();
+        }
         EXPECT_EQ(world.TickUntilActed(), 1);
-        EXPECT_TRUE(world.BackedUp());
+        EXPECT_EQ(world.BackedUp(), c.store != Store::OnAFullDisk);
+        if (c.store != Store::Empty) {
+            EXPECT_FALSE(world.files.FolderExists(kStore + "002")) << "001 was not rotated";
+        }
         EXPECT_TRUE(world.shell.calls.empty());
         EXPECT_EQ(world.view.closeRequests, c.closes);
-        if (c.failing) {
-            ASSERT_EQ(world.boxes.shown.size(), 1U);
+        EXPECT_EQ(world.boxes.Texts(), c.texts);
+        if (c.listGone) {
             EXPECT_EQ(world.view.Column(1),
                       (std::vector<std::string>{"2026/12/16 21:00:00", "NotFound"}));
-        } else {
-            EXPECT_EQ(world.boxes.Texts(), c.texts);
         }
     }
 }

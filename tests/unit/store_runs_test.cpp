@@ -95,6 +95,7 @@ TEST_F(StoreRunsTest, MissingThreadListIsCountedInTheReportAndTheOthersAreCopied
     ExpectButtonReady(MainButton::Backup);
 
     // Commands that arrive while the report is open start nothing.
+    ThreadList("s1\\news", "news s1 again", kMorning);
     boxes.shown.clear();
     boxes.onShow = [this](const ShownBox&) {
         boxes.onShow = nullptr;
@@ -199,6 +200,44 @@ TEST_F(StoreRunsTest, CopiesThatAllFailLeaveTheGenerationsAndSaySo) {
                                  "バックアップフォルダ (001～003) は前回のまま残してあります。"});
     EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"), storeBefore);
     EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "previous");
+    ExpectButtonReady(MainButton::Backup);
+}
+
+// A second press with nothing read in between: a backup like any other, but 001 stays the
+// only generation.
+TEST_F(StoreRunsTest, ABackupWithNothingNewCompletesWithoutANewGeneration) {
+    StartWithBoards();
+    ClickButton(Command::Backup);
+    const std::vector<std::string> store = files.Tree("C:\\Tools\\Stashkit\\backup");
+    boxes.shown.clear();
+    ClickButton(Command::Backup);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"バックアップ完了"});
+    EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"), store);
+    EXPECT_EQ(files.Tree(kStore + "002"), std::vector<std::string>{});
+    EXPECT_EQ(view.backupCaption, "バックアップ (001)");
+    EXPECT_EQ(view.Column(2), (std::vector<std::string>{"2026/12/17 8:30:00", "2026/12/16 21:00:00",
+                                                        "2026/12/16 21:00:00"}));
+    ExpectButtonReady(MainButton::Backup);
+}
+
+TEST_F(StoreRunsTest, AFullDiskSaysHowMuchRoomIsMissingAndKeepsTheGenerations) {
+    StartWithBoards();
+    files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+    const std::vector<std::string> store = files.Tree("C:\\Tools\\Stashkit\\backup");
+    // Room for about 2.5 MB more; three lists of 3 MB each are to be copied.
+    files.AddFile(kLog + "s1\\news\\subject.txt", std::string(3 << 20, 'n'), kMorning);
+    files.AddFile(kLog + "s2\\sports\\subject.txt", std::string(3 << 20, 's'), kMorning);
+    files.AddFile(kLog + "s1\\abc\\def\\subject.txt", std::string(3 << 20, 'a'), kMorning);
+    files.capacity = files.UsedBytes() + (5 << 19);
+    ClickButton(Command::Backup);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"バックアップ先のディスクの空き容量が足りません。\r\n"
+                                       "あと約 7 MB の空きが必要です。"});
+    EXPECT_EQ(files.Tree("C:\\Tools\\Stashkit\\backup"), store);
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "previous");
+    EXPECT_EQ(view.Column(2), std::vector<std::string>(3, "")) << "not refreshed";
+    ASSERT_EQ(seenWhileBoxOpen.size(), 1U);
+    EXPECT_FALSE(seenWhileBoxOpen[0].backupEnabled) << "disabled while its message is open";
     ExpectButtonReady(MainButton::Backup);
 }
 

@@ -291,17 +291,41 @@ TEST_F(Win32FileSystemTest, PathsWithABackslashTrailByteRoundTrip) {
     EXPECT_FALSE(fs_.FileExists(file));
 }
 
-TEST_F(Win32FileSystemTest, ListFolderNamesFilesAndFoldersInShiftJis) {
+// A backup compares each list with what one listing of the newest generation says of its file:
+// that must be what the file itself says.
+TEST_F(Win32FileSystemTest, ListFolderNamesFilesAndFoldersInShiftJisWithTheFilesStamps) {
     Write(Path("表.txt"), "x");
-    Write(Path("notes.doc"), "y");
+    Write(Path("notes.doc"), "yy");
+    SetLocalWriteTime(Path("notes.doc"), SYSTEMTIME{2024, 5, 0, 10, 8, 30, 15, 0});
     ASSERT_TRUE(CreateDirectoryW(ToWide(Path("old")).c_str(), nullptr));
     std::set<std::pair<std::string, bool>> seen;
     for (const FolderEntry& entry : fs_.ListFolder(folder_.sjis())) {
         seen.insert({entry.name, entry.isFolder});
+        if (!entry.isFolder) {
+            const std::optional<FileStamp> stamp = fs_.Stamp(Path(entry.name));
+            ASSERT_TRUE(stamp) << entry.name;
+            EXPECT_EQ(entry.stamp.size, stamp->size) << entry.name;
+            EXPECT_EQ(entry.stamp.lastWrite, stamp->lastWrite) << entry.name;
+            EXPECT_EQ(entry.stamp.packed, stamp->packed) << entry.name;
+        }
     }
     EXPECT_EQ(seen, (std::set<std::pair<std::string, bool>>{
                         {"表.txt", false}, {"notes.doc", false}, {"old", true}}));
     EXPECT_TRUE(fs_.ListFolder(Path("missing")).empty());
+}
+
+TEST_F(Win32FileSystemTest, FreeSpaceIsToldForAFolderAndNotForOneThatIsNotThere) {
+    ULARGE_INTEGER available{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(folder_.wide().c_str(), &available, nullptr, nullptr));
+    const std::optional<std::uint64_t> free = fs_.FreeSpace(folder_.sjis());
+    ASSERT_TRUE(free);
+    EXPECT_GT(*free, 0u);
+    // Other programs write meanwhile: the same order of size is all that can be asked.
+    EXPECT_LT(*free / 2, available.QuadPart);
+    EXPECT_LT(available.QuadPart / 2, *free);
+    ASSERT_TRUE(CreateDirectoryW(ToWide(Path("表")).c_str(), nullptr));
+    EXPECT_TRUE(fs_.FreeSpace(Path("表")));
+    EXPECT_FALSE(fs_.FreeSpace(Path("missing")));
 }
 
 TEST_F(Win32FileSystemTest, ALeftoverTemporaryGoesEvenWhenTheTargetRefusesTheWrite) {
