@@ -7,6 +7,8 @@
 #include "backup/restore_run.hpp"
 #include "backup/run_messages.hpp"
 #include "backup/store_hold.hpp"
+#include "backup/undo_journal.hpp"
+#include "backup/undo_run.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 
@@ -22,6 +24,8 @@ std::string WhyNotRestored(const RestoreRunResult& result, const std::string& so
         return RefusalMessage(result.step);
     case RestoreRunResult::Outcome::MissingSource:
         return MissingSourceMessage(source);
+    case RestoreRunResult::Outcome::NotKept:
+        return NotKeptMessage(result.unkept);
     case RestoreRunResult::Outcome::NothingTicked:
     case RestoreRunResult::Outcome::Restored:
         break;
@@ -55,15 +59,41 @@ void StoreRuns::RestoreCommand() {
     }
 }
 
-void StoreRuns::RecoverStoreAtStart() {
-    if (!ports_.files.FolderExists(ports_.store.Folder())) {
+void StoreRuns::UndoRestoreCommand() {
+    // The item may be out of date: another Stashkit may have undone or restored meanwhile.
+    if (!HasUndo(ports_.files, ports_.store)) {
+        ShowUndoAvailability();
+        ShowPlainMessage(ports_.boxes, kNothingToUndo);
         return;
     }
-    // Another Stashkit at work on the store settles it itself.
-    const StoreHold hold = HoldStore(ports_.files, ports_.store);
-    if (!hold.Busy() && hold.recovery.Failed()) {
-        ShowPlainMessage(ports_.boxes, RefusalMessage(hold.recovery));
+    bool undone = false;
+    {
+        // The question holds the start-up action back as the run it leads to does.
+        const ModalState::Scope asking(ports_.modal, ModalState::Kind::Work);
+        if (ports_.boxes.Show(kUndoQuestion, kUndoQuestionCaption, MsgButtons::YesNo,
+                              MsgIcon::None) != MsgResult::Yes) {
+            return;
+        }
+        undone = RunUndo();
     }
+    if (undone && settings_.Report >= ReportLevel::ReportRstOnly) {
+        ShowPlainMessage(ports_.boxes, kUndoDone);
+    }
+}
+
+void StoreRuns::RecoverStoreAtStart() {
+    if (ports_.files.FolderExists(ports_.store.Folder())) {
+        // Another Stashkit at work on the store settles it itself.
+        const StoreHold hold = HoldStore(ports_.files, ports_.store);
+        if (!hold.Busy() && hold.recovery.Failed()) {
+            ShowPlainMessage(ports_.boxes, RefusalMessage(hold.recovery));
+        }
+    }
+    ShowUndoAvailability();
+}
+
+void StoreRuns::ShowUndoAvailability() {
+    ports_.view.SetMenuEnabled(Command::UndoRestore, HasUndo(ports_.files, ports_.store));
 }
 
 bool StoreRuns::RunBackup() {
@@ -109,6 +139,7 @@ bool StoreRuns::RunRestore() {
     RestoreRunResult result = RestoreThreadLists(
         ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
         settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
+    ShowUndoAvailability();
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
         ShowPlainMessage(run, WhyNotRestored(result, source));
         return false;
@@ -129,6 +160,30 @@ bool StoreRuns::RunRestore() {
     if (ports_.files.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);
     }
+    return false;
+}
+
+bool StoreRuns::RunUndo() {
+    ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
+    const UndoRunResult result = UndoLastRestore(ports_.files, ports_.store);
+    ShowUndoAvailability();
+    switch (result.outcome) {
+    case UndoRunResult::Outcome::Busy:
+        ShowPlainMessage(run, kStoreBusy);
+        return false;
+    case UndoRunResult::Outcome::NothingToUndo:
+        ShowPlainMessage(run, kNothingToUndo);
+        return false;
+    case UndoRunResult::Outcome::NotStarted:
+        ShowPlainMessage(run, UndoNotStartedMessage(result.path));
+        return false;
+    case UndoRunResult::Outcome::Undone:
+        break;
+    }
+    if (result.failed == 0 && result.changed == 0) {
+        return true;
+    }
+    ShowPlainMessage(run, UndoReport({result.failed, result.changed, result.total}));
     return false;
 }
 

@@ -10,6 +10,7 @@ namespace stashkit {
 BackupStore::BackupStore(const std::string& exePath)
     : folder_(ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup"),
       staging_(JoinPath(folder_, "staging")), retired_(JoinPath(folder_, "retired")),
+      undo_(JoinPath(folder_, "undo")),
       errorLog_(JoinPath(ExtractFilePath(exePath), kErrorLogName)) {
     for (int generation = 1; generation <= kGenerations; ++generation) {
         generations_[static_cast<std::size_t>(generation - 1)] =

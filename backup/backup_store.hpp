@@ -18,7 +18,8 @@ inline constexpr int kGenerations = 3;
 // A run fills a new generation in Staging() before it takes the place of "001", so a
 // half-filled one is never mistaken for a backup. The oldest generation is moved to Retired()
 // when a complete new one is about to take its place, and deleted once that one stands; its
-// presence tells that the staging folder is complete.
+// presence tells that the staging folder is complete. Undo() keeps what the last restore
+// replaced; it is no generation, and the rotation and its recovery leave it alone.
 class BackupStore {
 public:
     explicit BackupStore(const std::string& exePath);
@@ -28,6 +29,8 @@ public:
     const std::string& Generation(int generation) const;
     const std::string& Staging() const { return staging_; }
     const std::string& Retired() const { return retired_; }
+    // <store>\undo
+    const std::string& Undo() const { return undo_; }
     // "ErrorLog.txt" beside the program file
     const std::string& ErrorLogPath() const { return errorLog_; }
 
@@ -40,6 +43,7 @@ private:
     std::array<std::string, kGenerations> generations_;
     std::string staging_;
     std::string retired_;
+    std::string undo_;
     std::string errorLog_;
 };
 

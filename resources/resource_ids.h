@@ -19,6 +19,7 @@
 #define IDM_E_UNCHECK 1102
 #define IDM_E_BACKUP 1103
 #define IDM_E_RESTORE 1104
+#define IDM_E_UNDORESTORE 1105
 /* View menu: one radio group, in menu order */
 #define IDM_V_HALF 1201
 #define IDM_V_1H 1202
