@@ -1,8 +1,9 @@
 #pragma once
 // The runs over the backup store: the backup, the restore, the undo of the last restore and
 // the settling of what an interrupted run left, each holding the window modal for its length,
-// with their reports and the restore's error log. The runs show their own failures and report whether everything went
-// through; the commands add the completion message the report level asks for.
+// with their reports and the restore's error log. The runs show their own failures and report
+// whether everything went through; the commands add the completion message the report level asks
+// for.
 
 #include "app/board_list_pane.hpp"
 #include "app/main_view.hpp"

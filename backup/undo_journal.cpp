@@ -228,19 +228,21 @@ PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoMani
     if (list == Found::Other || info == Found::Other) {
         return PutBack::Changed;
     }
-    // The reverse of the restore's order: the info file first, the list last.
-    if (info == Found::Restored && PutBackFile(files, entry.infoBefore, KeptInfoPath(store, index),
-                                               InfoFileOf(entry.list)) != 0) {
-        return PutBack::Failed;
-    }
+    // The list first: an info file moved back a year only makes Quillby read its list afresh,
+    // whichever list it is, while the old info file over the restored list could make it
+    // trust its cache instead.
     if (list == Found::Restored &&
         PutBackFile(files, entry.listBefore, KeptListPath(store, index), entry.list) != 0) {
+        return PutBack::Failed;
+    }
+    if (info == Found::Restored && PutBackFile(files, entry.infoBefore, KeptInfoPath(store, index),
+                                               InfoFileOf(entry.list)) != 0) {
         return PutBack::Failed;
     }
     return PutBack::Done;
 }
 
-UndoTally PutBackAll(FileSystem& files, const BackupStore& store, const UndoManifest& manifest) {
+UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest) {
     UndoTally tally;
     tally.total = static_cast<int>(manifest.entries.size());
     for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
@@ -254,6 +256,12 @@ UndoTally PutBackAll(FileSystem& files, const BackupStore& store, const UndoMani
             ++tally.failed;
             break;
         }
+    }
+    if (tally.failed == 0) {
+        ClearUndo(files, store, /*removeFolder=*/true);
+    } else {
+        manifest.state = UndoManifest::State::Restored;
+        WriteUndoJournal(files, store, manifest);
     }
     return tally;
 }
@@ -308,9 +316,7 @@ void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
     case UndoManifest::State::Restored:
         break;
     case UndoManifest::State::Undoing:
-        if (PutBackAll(files, store, manifest).failed == 0) {
-            ClearUndo(files, store, /*removeFolder=*/true);
-        }
+        PutBackAll(files, store, manifest);
         break;
     }
 }

@@ -72,8 +72,11 @@ struct UndoTally {
     int changed = 0;
     int failed = 0;
 };
-// Every entry of `manifest` put back, in order.
-UndoTally PutBackAll(FileSystem& files, const BackupStore& store, const UndoManifest& manifest);
+// Every entry of `manifest` (in the state Undoing) put back, in order. With every one back or
+// left alone the folder goes: there is nothing left to undo. Otherwise this undo is over and
+// the manifest says so; what it could not put back waits for the user to ask again, rather
+// than for the next hold of the store to try behind their back.
+UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest);
 
 // Empties the undo folder, its manifest first, and removes the folder itself when asked.
 SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFolder);

@@ -44,7 +44,7 @@ struct UndoManifest {
     enum class State {
         Restoring, // everything is kept; the restore may have replaced any of the lists
         Restored,  // the restore ended: what it left is what the user got
-        Undoing,   // the undo began putting the kept files back
+        Undoing,   // an undo is putting the kept files back
     };
     State state = State::Restoring;
     std::vector<UndoEntry> entries;

@@ -38,9 +38,6 @@ UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store) {
         return Stopped(UndoRunResult::Outcome::NotStarted, UndoManifestPath(store));
     }
     const UndoTally tally = PutBackAll(files, store, journal.manifest);
-    if (tally.failed == 0) {
-        ClearUndo(files, store, /*removeFolder=*/true);
-    }
     UndoRunResult result;
     result.total = tally.total;
     result.changed = tally.changed;
