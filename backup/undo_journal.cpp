@@ -75,10 +75,9 @@ SystemError PutBackFile(FileSystem& files, const FileRecord& before, const std::
     return before.exists ? files.ReplaceWithCopy(kept, target) : files.EraseFile(target);
 }
 
-void RemoveIfThere(FileSystem& files, const std::string& path) {
-    if (files.FileExists(path)) {
-        files.EraseFile(path);
-    }
+// True when `path` is not there (any more).
+bool RemoveIfThere(FileSystem& files, const std::string& path) {
+    return !files.FileExists(path) || files.EraseFile(path) == 0;
 }
 
 // A list whose info file the killed restore never reached goes back to what it was, so that
@@ -301,23 +300,25 @@ void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
         return;
     }
     const UndoManifest& manifest = journal.manifest;
-    for (const UndoEntry& entry : manifest.entries) {
-        RemoveIfThere(files, entry.list + kReplaceTempSuffix);
-        RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix);
+    // A restore or undo that ended left no temporary of its own: only a killed one did, and
+    // then the manifest still says it was under way.
+    if (manifest.state == UndoManifest::State::Restored) {
+        return;
     }
-    switch (manifest.state) {
-    case UndoManifest::State::Restoring:
-        if (SettleHalfRestoredLists(files, store, manifest)) {
-            UndoManifest restored = manifest;
-            restored.state = UndoManifest::State::Restored;
-            WriteUndoJournal(files, store, restored);
-        }
-        break;
-    case UndoManifest::State::Restored:
-        break;
-    case UndoManifest::State::Undoing:
+    bool removed = true;
+    for (const UndoEntry& entry : manifest.entries) {
+        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
+        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
+    }
+    if (!removed) {
+        return; // the manifest keeps naming them until they are gone
+    }
+    if (manifest.state == UndoManifest::State::Undoing) {
         PutBackAll(files, store, manifest);
-        break;
+    } else if (SettleHalfRestoredLists(files, store, manifest)) {
+        UndoManifest restored = manifest;
+        restored.state = UndoManifest::State::Restored;
+        WriteUndoJournal(files, store, restored);
     }
 }
 
