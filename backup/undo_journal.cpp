@@ -91,17 +91,11 @@ bool SettleHalfRestoredLists(FileSystem& files, const BackupStore& store,
             continue; // the restore leaves this info file as it is
         }
         const Found list = ListFound(files, entry);
-        if (list == Found::Unreadable) {
-            settled = false;
-        }
-        if (list != Found::Restored) {
-            continue;
-        }
-        const Found info = InfoFound(files, entry);
-        if (info == Found::Unreadable) {
-            settled = false;
-        } else if (info == Found::Before &&
-                   PutBackFile(files, entry.listBefore, KeptListPath(store, i), entry.list) != 0) {
+        const Found info = list == Found::Restored ? InfoFound(files, entry) : Found::Other;
+        const bool halfDone = list == Found::Restored && info == Found::Before;
+        const bool putBack = halfDone && PutBackFile(files, entry.listBefore,
+                                                     KeptListPath(store, i), entry.list) == 0;
+        if (list == Found::Unreadable || info == Found::Unreadable || (halfDone && !putBack)) {
             settled = false;
         }
     }
