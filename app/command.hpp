@@ -16,6 +16,7 @@ enum class Command {
     UntickSelected,
     Backup,
     Restore,
+    UndoRestore,
     // View: one radio group
     ViewHalfHour,
     View1Hour,

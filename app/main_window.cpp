@@ -151,6 +151,7 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
         {Command::UntickSelected, [](W& w, Command) { w.boards_.TickSelectedRows(false); }},
         {Command::Backup, [](W& w, Command) { w.runs_.BackupCommand(); }},
         {Command::Restore, [](W& w, Command) { w.runs_.RestoreCommand(); }},
+        {Command::UndoRestore, [](W& w, Command) { w.runs_.UndoRestoreCommand(); }},
         {Command::ViewHalfHour, age},
         {Command::View1Hour, age},
         {Command::View3Hours, age},

@@ -7,6 +7,8 @@
 #include "backup/restore_run.hpp"
 #include "backup/run_messages.hpp"
 #include "backup/store_hold.hpp"
+#include "backup/undo_journal.hpp"
+#include "backup/undo_run.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 
@@ -22,6 +24,8 @@ std::string WhyNotRestored(const RestoreRunResult& result, const std::string& so
         return RefusalMessage(result.step);
     case RestoreRunResult::Outcome::MissingSource:
         return MissingSourceMessage(source);
+    case RestoreRunResult::Outcome::NotKept:
+        return NotKeptMessage(result.unkept);
     case RestoreRunResult::Outcome::NothingTicked:
     case RestoreRunResult::Outcome::Restored:
         break;
@@ -55,7 +59,38 @@ void StoreRuns::RestoreCommand() {
     }
 }
 
+void StoreRuns::UndoRestoreCommand() {
+    // The item may be out of date: another Stashkit may have undone or restored meanwhile.
+    if (!HasUndo(ports_.files, ports_.store)) {
+        ShowUndoAvailability();
+        ShowPlainMessage(ports_.boxes, kNothingToUndo);
+        return;
+    }
+    bool undone = false;
+    {
+        // The question holds the start-up action back as the run it leads to does.
+        const ModalState::Scope asking(ports_.modal, ModalState::Kind::Work);
+        if (ports_.boxes.Show(kUndoQuestion, kUndoQuestionCaption, MsgButtons::YesNo,
+                              MsgIcon::None) != MsgResult::Yes) {
+            return;
+        }
+        undone = RunUndo();
+    }
+    if (undone && settings_.Report >= ReportLevel::ReportRstOnly) {
+        ShowPlainMessage(ports_.boxes, kUndoDone);
+    }
+}
+
+void StoreRuns::ShowUndoAvailability() {
+    ports_.view.SetMenuEnabled(Command::UndoRestore, HasUndo(ports_.files, ports_.store));
+}
+
 void StoreRuns::RecoverStoreAtStart() {
+    RecoverStore();
+    ShowUndoAvailability();
+}
+
+void StoreRuns::RecoverStore() {
     if (!ports_.files.FolderExists(ports_.store.Folder())) {
         return;
     }
@@ -136,6 +171,7 @@ bool StoreRuns::RunRestore() {
         // The store is let go on the thread that took it.
         result.lock.reset();
     });
+    ShowUndoAvailability();
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
         ShowPlainMessage(run, WithNotRemoved(WhyNotRestored(result, source), result.notRemoved));
         return false;
@@ -158,6 +194,33 @@ bool StoreRuns::RunRestore() {
     if (ports_.files.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);
     }
+    return false;
+}
+
+bool StoreRuns::RunUndo() {
+    ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
+    UndoRunResult result;
+    ports_.view.RunApart(RunKind::Undo, [&](RunControl&) {
+        result = UndoLastRestore(ports_.files, ports_.store);
+    });
+    ShowUndoAvailability();
+    switch (result.outcome) {
+    case UndoRunResult::Outcome::Busy:
+        ShowPlainMessage(run, kStoreBusy);
+        return false;
+    case UndoRunResult::Outcome::NothingToUndo:
+        ShowPlainMessage(run, kNothingToUndo);
+        return false;
+    case UndoRunResult::Outcome::NotStarted:
+        ShowPlainMessage(run, UndoNotStartedMessage(result.path));
+        return false;
+    case UndoRunResult::Outcome::Undone:
+        break;
+    }
+    if (result.tally.failed == 0 && result.tally.changed == 0) {
+        return true;
+    }
+    ShowPlainMessage(run, UndoReport(result.tally));
     return false;
 }
 

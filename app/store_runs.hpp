@@ -1,8 +1,9 @@
 #pragma once
-// The runs over the backup store: the backup, the restore and the settling of what an
-// interrupted run left, each holding the window modal for its length, with their reports and
-// the restore's error log. The runs show their own failures and report whether everything went
-// through; the commands add the completion message the report level asks for.
+// The runs over the backup store: the backup, the restore, the undo of the last restore and
+// the settling of what an interrupted run left, each holding the window modal for its length,
+// with their reports and the restore's error log. The runs show their own failures and report
+// whether everything went through; the commands add the completion message the report level asks
+// for.
 
 #include "app/board_list_pane.hpp"
 #include "app/main_view.hpp"
@@ -39,13 +40,21 @@ public:
     // The button and menu commands.
     void BackupCommand();
     void RestoreCommand();
+    // Asks first, and puts back what the last restore replaced.
+    void UndoRestoreCommand();
     // Finishes or throws away what an interrupted run left, before any generation is read.
     void RecoverStoreAtStart();
     bool RunBackup();
     bool RunRestore();
+    bool RunUndo();
 
 private:
     std::set<std::string> SharedNamesOfCatalogue();
+    // The undo's menu item is enabled exactly while the store keeps a restore to undo.
+    void ShowUndoAvailability();
+    // Finishes or throws away what an interrupted run left; another Stashkit that holds the
+    // store settles it itself.
+    void RecoverStore();
 
     StoreRunPorts ports_;
     const Settings& settings_;

@@ -9,6 +9,7 @@ namespace stashkit {
 
 BackupStore::BackupStore(const std::string& exePath)
     : folder_(ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup"),
+      undo_(JoinPath(folder_, "undo")),
       errorLog_(JoinPath(ExtractFilePath(exePath), kErrorLogName)) {
     for (int generation = 1; generation <= kGenerations; ++generation) {
         generations_[static_cast<std::size_t>(generation - 1)] =

@@ -27,6 +27,8 @@ struct RotationSlot {
 };
 
 // The store's folders and the restore's error log, worked out once from the program's path.
+// Undo() keeps what the last restore replaced; it is no generation, and the rotation and its
+// recovery leave it alone.
 class BackupStore {
 public:
     explicit BackupStore(const std::string& exePath);
@@ -38,6 +40,8 @@ public:
     const std::array<RotationSlot, kRotationSlots>& Slots() const { return slots_; }
     const std::string& Staging() const { return slots_[0].staging; }
     const std::string& Retired() const { return slots_[0].retired; }
+    // <store>\undo
+    const std::string& Undo() const { return undo_; }
     // "ErrorLog.txt" beside the program file
     const std::string& ErrorLogPath() const { return errorLog_; }
 
@@ -49,6 +53,7 @@ private:
     std::string folder_;
     std::array<std::string, kGenerations> generations_;
     std::array<RotationSlot, kRotationSlots> slots_;
+    std::string undo_;
     std::string errorLog_;
 };
 

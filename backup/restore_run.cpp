@@ -3,6 +3,7 @@
 #include "backup/info_file.hpp"
 #include "backup/run_messages.hpp"
 #include "backup/store_hold.hpp"
+#include "backup/undo_journal.hpp"
 #include "boards/thread_list_path.hpp"
 #include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
@@ -22,25 +23,37 @@ RestoreRunResult Stopped(RestoreRunResult::Outcome outcome, StoreStepResult step
     return result;
 }
 
-// One ticked row; false when it failed.
-bool RestoreRow(FileSystem& files, DateFormats& formats, const BoardRow& row,
-                const std::string& source, const std::string& hostLogDir,
-                const std::set<std::string>& sharedNames, ErrorLog& log,
-                std::vector<InfoFileFailure>& infoFailures) {
+// The list a ticked row replaces and the backup file it copies, or nothing when the row has
+// no backup file of its own to write back.
+std::optional<Replacement> ReplacementOf(FileSystem& files, const BoardRow& row,
+                                         const std::string& source, const std::string& hostLogDir,
+                                         const std::set<std::string>& sharedNames) {
     const std::optional<std::string> name = BackupFileName(row);
     const std::optional<std::string> target = ThreadListPath(row, hostLogDir);
-    const std::string backup = name ? JoinPath(source, *name) : std::string();
-    const bool shared = name && sharedNames.count(files.NameKey(*name)) != 0;
-    if (!target || backup.empty() || shared || !files.FileExists(backup)) {
-        log.AddNotFound(row.Name, name.value_or(std::string()));
+    if (!name || !target || sharedNames.count(files.NameKey(*name)) != 0) {
+        return std::nullopt;
+    }
+    std::string backup = JoinPath(source, *name);
+    if (!files.FileExists(backup)) {
+        return std::nullopt;
+    }
+    return Replacement{*target, std::move(backup)};
+}
+
+// One ticked row; false when it failed.
+bool RestoreRow(FileSystem& files, DateFormats& formats, const BoardRow& row,
+                const std::optional<Replacement>& replacement, ErrorLog& log,
+                std::vector<InfoFileFailure>& infoFailures) {
+    if (!replacement) {
+        log.AddNotFound(row.Name, BackupFileName(row).value_or(std::string()));
         return false;
     }
-    if (files.ReplaceWithCopy(backup, *target) != 0) {
-        log.AddWriteError(row.Name, *target);
+    if (files.ReplaceWithCopy(replacement->backup, replacement->list) != 0) {
+        log.AddWriteError(row.Name, replacement->list);
         return false;
     }
     try {
-        if (!BackdateInfoFile(files, formats, *target)) {
+        if (!BackdateInfoFile(files, formats, replacement->list)) {
             infoFailures.push_back({kInfoKeyCount, true});
             return false;
         }
@@ -82,11 +95,38 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
         return Stopped(RestoreRunResult::Outcome::NothingTicked);
     }
     const std::set<std::string> shared = sharedNames();
+    std::vector<std::optional<Replacement>> replacements;
+    std::vector<Replacement> kept;
     for (const BoardRow& row : rows) {
-        if (row.Checked && !RestoreRow(files, formats, row, source, hostLogDir, shared, log,
-                                       result.infoFailures)) {
+        if (row.Checked) {
+            replacements.push_back(ReplacementOf(files, row, source, hostLogDir, shared));
+            if (replacements.back()) {
+                kept.push_back(*replacements.back());
+            }
+        }
+    }
+    // A restore that replaces nothing leaves the undo of the one before it.
+    KeptForUndo undo;
+    if (!kept.empty()) {
+        undo = KeepForUndo(files, formats, store, kept);
+        if (undo.failed) {
+            RestoreRunResult stopped = Stopped(RestoreRunResult::Outcome::NotKept);
+            stopped.unkept = std::move(*undo.failed);
+            return stopped;
+        }
+    }
+    auto replacement = replacements.begin();
+    for (const BoardRow& row : rows) {
+        if (row.Checked &&
+            !RestoreRow(files, formats, row, *replacement++, log, result.infoFailures)) {
             ++result.errors;
         }
+    }
+    if (!kept.empty()) {
+        // Should this fail, the next hold of the store finds the restore unfinished and puts
+        // back only a list whose info file it never reached.
+        undo.manifest.state = UndoManifest::State::Restored;
+        WriteUndoJournal(files, store, undo.manifest);
     }
     result.lock = std::move(hold.lock);
     return result;

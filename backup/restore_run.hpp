@@ -30,9 +30,11 @@ struct RestoreRunResult {
         Refused,       // what an interrupted run left could not be settled: `step` says why
         MissingSource, // the generation's folder is not there
         NothingTicked,
+        NotKept, // what the restore would replace could not be kept for its undo: `unkept`
     };
     Outcome outcome = Outcome::Restored;
     StoreStepResult step;
+    std::string unkept; // the file that could not be read or kept; no list was replaced
     int errors = 0;
     int total = 0;
     std::vector<InfoFileFailure> infoFailures;
@@ -50,10 +52,11 @@ using SharedNamesQuery = std::function<std::set<std::string>()>;
 
 int CountTickedRows(const BoardRows& rows);
 
-// Restores every ticked row from `generation` of `store`, top to bottom. A missing backup file
-// or a failed copy goes into `log`; a board whose info file cannot be handled counts too, and
-// the others still follow. A board whose backup file name is shared is logged as not found:
-// its file may hold another board's thread list.
+// Restores every ticked row from `generation` of `store`, top to bottom, once every list and
+// info file it replaces is kept in the store's undo folder. A missing backup file or a failed
+// copy goes into `log`; a board whose info file cannot be handled counts too, and the others
+// still follow. A board whose backup file name is shared is logged as not found: its file may
+// hold another board's thread list.
 RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
                                     const BackupStore& store, int generation,
                                     const std::string& hostLogDir,

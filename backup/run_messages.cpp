@@ -116,4 +116,25 @@ std::string WithNotRemoved(std::string message, const std::vector<std::string>& 
     return message;
 }
 
+std::string NotKeptMessage(const std::string& path) {
+    return "書き戻しを取り消せるように書き戻す前のファイルを保存できませんでした。\r\n(" + path +
+           ")\r\n書き戻し作業を中止します。スレッド一覧は書き換えていません。";
+}
+
+std::string UndoReport(const UndoTallyReport& tally) {
+    // A list left alone is not put back: it counts with the errors, and a line says why.
+    std::string text = CountReport("全ての書き戻しを取り消すことはできませんでした。",
+                                   tally.failed + tally.changed, tally.total);
+    if (tally.changed > 0) {
+        text += "\r\n\r\n書き戻しの後で Quillby が書き換えたスレッド一覧が" +
+                std::to_string(tally.changed) + "件あったため、その板はそのまま残してあります。";
+    }
+    return text;
+}
+
+std::string UndoNotStartedMessage(const std::string& path) {
+    return "書き戻しの取り消しを始められませんでした。\r\n(" + path +
+           ")\r\nスレッド一覧は書き換えていません。";
+}
+
 } // namespace stashkit

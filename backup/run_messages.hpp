@@ -17,6 +17,11 @@ inline constexpr const char* kBackupDone = "バックアップ完了";
 inline constexpr const char* kRestoreDone = "書き戻し完了";
 inline constexpr const char* kNotRemovedHeading =
     "次のフォルダを削除できませんでした。次回、もう一度削除を試みます。";
+inline constexpr const char* kUndoQuestionCaption = "Stashkit - 書き戻しの取り消し";
+inline constexpr const char* kUndoQuestion =
+    "前回の書き戻しを取り消して、書き戻す前のスレッド一覧に戻しますか？";
+inline constexpr const char* kUndoDone = "書き戻しの取り消し完了";
+inline constexpr const char* kNothingToUndo = "取り消せる書き戻しがありません。";
 inline constexpr const char* kStoreBusy = "別の Stashkit がバックアップフォルダを使用中です。\r\n"
                                           "しばらく待ってから、もう一度行ってください。";
 
@@ -53,5 +58,17 @@ std::string RestoreReport(int errors, int total, const std::vector<std::string>&
 std::string NotRemovedNote(const std::vector<std::string>& folders);
 // `message` (a run's report or its completion message) with the note below it.
 std::string WithNotRemoved(std::string message, const std::vector<std::string>& folders);
+// What the restore would replace could not be kept for its undo: `path` is the file.
+std::string NotKeptMessage(const std::string& path);
+
+// What an undo with lists left alone or failed reports.
+struct UndoTallyReport {
+    int failed = 0;
+    int changed = 0; // written since the restore, so left as they are
+    int total = 0;
+};
+std::string UndoReport(const UndoTallyReport& tally);
+// The undo could not begin: `path` could not be read or written.
+std::string UndoNotStartedMessage(const std::string& path);
 
 } // namespace stashkit

@@ -19,7 +19,7 @@ struct StoreHold {
 };
 
 // Takes the store's lock and, when the store is there, finishes or throws away what an
-// interrupted run left.
+// interrupted run left, a restore or an undo of one included.
 StoreHold HoldStore(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

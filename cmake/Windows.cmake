@@ -96,3 +96,9 @@ target_link_libraries(stashkit_bench PRIVATE stashkit_e2e_driver psapi)
 stashkit_expose(stashkit_bench PRIVATE tests/bench)
 target_link_options(stashkit_bench PRIVATE -municode)
 add_dependencies(stashkit_bench Stashkit)
+
+# scripts/kill-trials --restore: a console driver that ticks every row of the running Stashkit
+# and starts its restore, or closes it. No test either.
+add_executable(stashkit_kill_driver tests/kill/restore_driver_main.cpp)
+target_link_libraries(stashkit_kill_driver PRIVATE stashkit_e2e_driver)
+target_link_options(stashkit_kill_driver PRIVATE -municode)

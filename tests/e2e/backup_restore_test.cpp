@@ -850,7 +850,8 @@ TEST_P(E2eSecondStashkit, LeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_TRUE(Answer(*refused, IDOK));
     EXPECT_NE(nullptr, WaitForMainWindow(second.Id())) << "it stays open, as after any failure";
     EXPECT_EQ(CopiesOfRun(1), Generation(1));
-    EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"undo"}), StoreFolders(folder_))
+        << "the first one's restore kept what it replaced";
 
     ASSERT_TRUE(Answer(*held, IDOK));
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
@@ -861,6 +862,89 @@ INSTANTIATE_TEST_SUITE_P(Paths, E2eSecondStashkit, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ThroughADriveLetter" : "ByTheSamePath";
                          });
+
+// A file's last-write time to the 100 ns, as the undo must give it back.
+ULONGLONG ExactLastWrite(const fs::path& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) {
+        return 0;
+    }
+    return (ULONGLONG{data.ftLastWriteTime.dwHighDateTime} << 32) |
+           data.ftLastWriteTime.dwLowDateTime;
+}
+
+// Two boards restored by mistake are undone from the Edit menu: one question, then every
+// list and info file the restore replaced is back, bytes and times, and nothing is left to
+// undo.
+TEST_F(E2eBackupRestore, ARestoreIsUndoneFromTheEditMenuWithEveryByteAndTime) {
+    WriteThreadLists(3);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+        WriteDatedFile(InfoFile(quillby_, ServerFolder(*board)), LocalTime(2024, 5, 1, 12),
+                       kInfoUntouched);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("3"));
+    // One board has lost its thread list since the start: the undo takes the restored one
+    // away again.
+    fs::remove(ThreadListOf(kTokyo));
+    struct Before {
+        const Board* board;
+        std::string list;
+        ULONGLONG listTime;
+        ULONGLONG infoTime;
+    };
+    std::vector<Before> before;
+    for (const Board* board : kAllBoards) {
+        before.push_back({board, ThreadListSeen(*board), ExactLastWrite(ThreadListOf(*board)),
+                          ExactLastWrite(InfoFile(quillby_, ServerFolder(*board)))});
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kTokyo));
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    ASSERT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+    ASSERT_EQ(Seen(kTokyo.folder, Bytes(kTokyo, 1), ShownAs(Time(kTokyo, 1))),
+              ThreadListSeen(kTokyo));
+    ASSERT_SJIS_EQ("[Info]\r\nDateTime=2023/05/01 12:00:00\r\n",
+                   ReadBytes(InfoFile(quillby_, ServerFolder(kNews))));
+
+    PostCommand(main_, IDM_E_UNDORESTORE);
+    const auto question = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(question);
+    EXPECT_SJIS_EQ("Stashkit - 書き戻しの取り消し", question->caption);
+    EXPECT_SJIS_EQ("前回の書き戻しを取り消して、書き戻す前のスレッド一覧に戻しますか？",
+                   question->text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), question->buttons);
+    ASSERT_TRUE(Answer(*question, IDYES));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻しの取り消し完了"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNREST));
+
+    for (const Before& board : before) {
+        SCOPED_TRACE(SjisToUtf8(board.board->name));
+        const fs::path info = InfoFile(quillby_, ServerFolder(*board.board));
+        EXPECT_EQ(board.list, ThreadListSeen(*board.board));
+        EXPECT_EQ(board.listTime, ExactLastWrite(ThreadListOf(*board.board)));
+        EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(info));
+        EXPECT_EQ(board.infoTime, ExactLastWrite(info));
+        std::vector<std::wstring> beside;
+        for (const auto& entry : fs::directory_iterator(info.parent_path())) {
+            beside.push_back(entry.path().filename().wstring());
+        }
+        std::sort(beside.begin(), beside.end());
+        std::vector<std::wstring> expected{L"subject.inf"};
+        if (board.board != &kTokyo) {
+            expected.push_back(L"subject.txt");
+        }
+        EXPECT_EQ(expected, beside);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_)) << "nothing to undo";
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+
+    // Asked again, there is nothing to put back.
+    PostCommand(main_, IDM_E_UNDORESTORE);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("取り消せる書き戻しがありません。"));
+}
 
 TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMainWindow) {
     WriteThreadLists(1);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stashkit {
@@ -38,6 +39,10 @@ std::string StateOf(BackupWorld& world) {
     for (const auto& [item, checked] : world.view.checked) {
         state << " " << item << "=" << checked;
     }
+    state << ", enabled";
+    for (const auto& [item, enabled] : world.view.enabled) {
+        state << " " << item << "=" << enabled;
+    }
     state << "\ntimer " << world.view.timerEnabled << ", close " << world.view.closeRequests
           << ", started " << world.shell.calls.size() << ", dialogs " << world.dialog.calls.size()
           << ", boxes " << world.boxes.shown.size() << ", file steps " << world.files.operations;
@@ -59,6 +64,16 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
         world.view.selected = {0, 2};
         world.window.OnCommand(Command::TickSelected);
         world.view.selected = {};
+    };
+    // "News" and "Deep" restored from 001, with no box left open.
+    const auto restored = [&](BackupWorld& world) {
+        ready(world);
+        for (const char* board : {"s1\\news", "s1\\abc\\def"}) {
+            world.files.AddFile(kLog + board + "\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
+        }
+        const auto intrude = std::exchange(world.boxes.onShow, nullptr);
+        world.window.OnCommand(Command::Restore);
+        world.boxes.onShow = intrude;
     };
     // A box of no run asks nothing the start-up action could spoil, so it does not hold the
     // action back (the timer's own test shows it acting); everything else it holds.
@@ -85,6 +100,27 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
              ready(world);
              world.files.AddFile(kLog + "s1\\abc\\def\\subject.inf", "DateTime=yesterday\r\n");
              world.window.OnCommand(Command::Restore);
+         },
+         true},
+        {"the undo's question",
+         [&](BackupWorld& world) {
+             restored(world);
+             world.window.OnCommand(Command::UndoRestore);
+         },
+         true},
+        {"an undo's report, inside the run",
+         [&](BackupWorld& world) {
+             restored(world);
+             world.files.AddFile(kLog + "s1\\news\\subject.txt", "read again", kMorning);
+             // The question is answered; what reaches the window comes while the report is open.
+             world.boxes.onShow = [intrude = world.boxes.onShow,
+                                   asked = false](const ShownBox& box) mutable {
+                 if (asked && intrude) {
+                     intrude(box);
+                 }
+                 asked = true;
+             };
+             world.window.OnCommand(Command::UndoRestore);
          },
          true},
         {"the About box",

@@ -1,0 +1,319 @@
+#include "backup/undo_journal.hpp"
+
+#include "backup/info_file.hpp"
+#include "platform/sjis_path.hpp"
+
+#include <set>
+
+namespace stashkit {
+
+namespace {
+
+constexpr const char* kManifestName = "journal.txt";
+
+std::string KeptName(std::size_t entry, const char* extension) {
+    std::string number = std::to_string(entry + 1);
+    if (number.size() < 4) {
+        number.insert(0, 4 - number.size(), '0');
+    }
+    return number + extension;
+}
+
+FileRecord RecordOf(const ReadResult& read) {
+    return FileRecord{true, read.bytes.size(), read.stamp.lastWrite, ContentHash(read.bytes)};
+}
+
+// Where one of the files of an entry stands now.
+enum class Found {
+    Before,     // as the restore found it
+    Restored,   // as the restore wrote it
+    Other,      // neither: someone wrote it since
+    Unreadable, // it cannot be told now
+};
+
+Found ListFound(FileSystem& files, const UndoEntry& entry) {
+    const ReadResult now = files.ReadFile(entry.list);
+    switch (now.status) {
+    case ReadResult::Status::Missing:
+        return entry.listBefore.exists ? Found::Other : Found::Before;
+    case ReadResult::Status::CannotOpen:
+        return Found::Unreadable;
+    case ReadResult::Status::Ok:
+        break;
+    }
+    const FileRecord record = RecordOf(now);
+    if (record == entry.listBefore) {
+        return Found::Before;
+    }
+    return record == entry.listRestored ? Found::Restored : Found::Other;
+}
+
+// The restore rewrites an info file at the moment it writes, so only its bytes tell.
+Found InfoFound(FileSystem& files, const UndoEntry& entry) {
+    const ReadResult now = files.ReadFile(InfoFileOf(entry.list));
+    switch (now.status) {
+    case ReadResult::Status::Missing:
+        return entry.infoBefore.exists ? Found::Other : Found::Before;
+    case ReadResult::Status::CannotOpen:
+        return Found::Unreadable;
+    case ReadResult::Status::Ok:
+        break;
+    }
+    const FileRecord record = RecordOf(now);
+    if (record == entry.infoBefore) {
+        return Found::Before;
+    }
+    const bool restored = entry.infoRestored && record.size == entry.infoRestored->size &&
+                          record.hash == entry.infoRestored->hash;
+    return restored ? Found::Restored : Found::Other;
+}
+
+// Puts the kept copy back in the place of `target`, its time and all, or removes `target`
+// when there was none before.
+SystemError PutBackFile(FileSystem& files, const FileRecord& before, const std::string& kept,
+                        const std::string& target) {
+    return before.exists ? files.ReplaceWithCopy(kept, target) : files.EraseFile(target);
+}
+
+// True when `path` is not there (any more).
+bool RemoveIfThere(FileSystem& files, const std::string& path) {
+    return !files.FileExists(path) || files.EraseFile(path) == 0;
+}
+
+// A list whose info file the killed restore never reached goes back to what it was, so that
+// the two always belong together. True when nothing is left half done.
+bool SettleHalfRestoredLists(FileSystem& files, const BackupStore& store,
+                             const UndoManifest& manifest) {
+    bool settled = true;
+    for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
+        const UndoEntry& entry = manifest.entries[i];
+        if (!entry.infoRestored) {
+            continue; // the restore leaves this info file as it is
+        }
+        const Found list = ListFound(files, entry);
+        const Found info = list == Found::Restored ? InfoFound(files, entry) : Found::Other;
+        const bool halfDone = list == Found::Restored && info == Found::Before;
+        const bool putBack = halfDone && PutBackFile(files, entry.listBefore,
+                                                     KeptListPath(store, i), entry.list) == 0;
+        if (list == Found::Unreadable || info == Found::Unreadable || (halfDone && !putBack)) {
+            settled = false;
+        }
+    }
+    return settled;
+}
+
+} // namespace
+
+std::string UndoManifestPath(const BackupStore& store) {
+    return JoinPath(store.Undo(), kManifestName);
+}
+
+std::string KeptListPath(const BackupStore& store, std::size_t entry) {
+    return JoinPath(store.Undo(), KeptName(entry, ".txt"));
+}
+
+std::string KeptInfoPath(const BackupStore& store, std::size_t entry) {
+    return JoinPath(store.Undo(), KeptName(entry, ".inf"));
+}
+
+std::string InfoFileOf(const std::string& threadList) {
+    return ChangeFileExt(threadList, ".inf");
+}
+
+bool HasUndo(FileSystem& files, const BackupStore& store) {
+    return files.FileExists(UndoManifestPath(store));
+}
+
+UndoJournal ReadUndoJournal(FileSystem& files, const BackupStore& store) {
+    const ReadResult read = files.ReadFile(UndoManifestPath(store));
+    UndoJournal journal;
+    if (read.status == ReadResult::Status::CannotOpen) {
+        journal.status = UndoJournal::Status::Unreadable;
+    } else if (read.status == ReadResult::Status::Ok) {
+        if (std::optional<UndoManifest> manifest = ParseManifest(read.bytes)) {
+            journal.status = UndoJournal::Status::Whole;
+            journal.manifest = std::move(*manifest);
+        }
+    }
+    return journal;
+}
+
+SystemError WriteUndoJournal(FileSystem& files, const BackupStore& store,
+                             const UndoManifest& manifest) {
+    return files.ReplaceFile(UndoManifestPath(store), ManifestText(manifest));
+}
+
+KeptForUndo KeepForUndo(FileSystem& files, DateFormats& formats, const BackupStore& store,
+                        const std::vector<Replacement>& replacements) {
+    KeptForUndo result;
+    const std::string& folder = store.Undo();
+    if (ClearUndo(files, store, /*removeFolder=*/false) != 0 ||
+        (!files.FolderExists(folder) && files.CreateFolder(folder) != 0)) {
+        result.failed = folder;
+        return result;
+    }
+    UndoManifest& manifest = result.manifest;
+    // A board listed twice is one list: it is kept once.
+    std::set<std::string> kept;
+    const auto keep = [&](const Replacement& replacement) -> std::optional<std::string> {
+        const std::size_t index = manifest.entries.size();
+        UndoEntry entry;
+        entry.list = replacement.list;
+        const ReadResult backup = files.ReadFile(replacement.backup);
+        if (backup.status != ReadResult::Status::Ok) {
+            return replacement.backup;
+        }
+        entry.listRestored = RecordOf(backup);
+        const ReadResult list = files.ReadFile(replacement.list);
+        if (list.status == ReadResult::Status::CannotOpen) {
+            return replacement.list;
+        }
+        if (list.status == ReadResult::Status::Ok) {
+            entry.listBefore = RecordOf(list);
+            const std::string copy = KeptListPath(store, index);
+            if (files.WriteFlushedCopy(copy, list.bytes, list.stamp.lastWrite) != 0) {
+                return copy;
+            }
+        }
+        const std::string infoPath = InfoFileOf(replacement.list);
+        const ReadResult info = files.ReadFile(infoPath);
+        if (info.status == ReadResult::Status::CannotOpen) {
+            return infoPath;
+        }
+        if (info.status == ReadResult::Status::Ok) {
+            entry.infoBefore = RecordOf(info);
+            const std::string copy = KeptInfoPath(store, index);
+            if (files.WriteFlushedCopy(copy, info.bytes, info.stamp.lastWrite) != 0) {
+                return copy;
+            }
+            const BackdatedInfo backdated = BackdateInfoText(info.bytes, formats);
+            if (backdated.outcome == BackdatedInfo::Outcome::Backdated) {
+                entry.infoRestored =
+                    FileRecord{true, backdated.text.size(), 0, ContentHash(backdated.text)};
+            }
+        }
+        manifest.entries.push_back(std::move(entry));
+        return std::nullopt;
+    };
+    std::optional<std::string>& failed = result.failed;
+    for (const Replacement& replacement : replacements) {
+        if (!failed && kept.insert(files.NameKey(replacement.list)).second) {
+            failed = keep(replacement);
+        }
+    }
+    if (!failed && WriteUndoJournal(files, store, manifest) != 0) {
+        failed = UndoManifestPath(store);
+    }
+    if (failed) {
+        ClearUndo(files, store, /*removeFolder=*/true);
+    }
+    return result;
+}
+
+PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoManifest& manifest,
+                     std::size_t index) {
+    const UndoEntry& entry = manifest.entries.at(index);
+    const Found list = ListFound(files, entry);
+    const Found info = InfoFound(files, entry);
+    if (list == Found::Unreadable || info == Found::Unreadable) {
+        return PutBack::Failed;
+    }
+    if (list == Found::Other || info == Found::Other) {
+        return PutBack::Changed;
+    }
+    // The list first: an info file moved back a year only makes Quillby read its list afresh,
+    // whichever list it is, while the old info file over the restored list could make it
+    // trust its cache instead.
+    if (list == Found::Restored &&
+        PutBackFile(files, entry.listBefore, KeptListPath(store, index), entry.list) != 0) {
+        return PutBack::Failed;
+    }
+    if (info == Found::Restored && PutBackFile(files, entry.infoBefore, KeptInfoPath(store, index),
+                                               InfoFileOf(entry.list)) != 0) {
+        return PutBack::Failed;
+    }
+    return PutBack::Done;
+}
+
+UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest) {
+    UndoTally tally;
+    tally.total = static_cast<int>(manifest.entries.size());
+    for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
+        switch (PutBackEntry(files, store, manifest, i)) {
+        case PutBack::Done:
+            break;
+        case PutBack::Changed:
+            ++tally.changed;
+            break;
+        case PutBack::Failed:
+            ++tally.failed;
+            break;
+        }
+    }
+    if (tally.failed == 0) {
+        ClearUndo(files, store, /*removeFolder=*/true);
+    } else {
+        manifest.state = UndoManifest::State::Restored;
+        WriteUndoJournal(files, store, manifest);
+    }
+    return tally;
+}
+
+SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFolder) {
+    // Without its manifest the folder holds nothing to undo, however far the rest got.
+    const std::string manifest = UndoManifestPath(store);
+    if (files.FileExists(manifest)) {
+        if (const SystemError error = files.EraseFile(manifest); error != 0) {
+            return error;
+        }
+    }
+    for (const FolderEntry& entry : files.ListFolder(store.Undo())) {
+        if (entry.isFolder) {
+            continue;
+        }
+        if (const SystemError error = files.EraseFile(JoinPath(store.Undo(), entry.name));
+            error != 0) {
+            return error;
+        }
+    }
+    return removeFolder ? files.RemoveFolder(store.Undo()) : 0;
+}
+
+void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
+    if (!files.FolderExists(store.Undo())) {
+        return;
+    }
+    RemoveIfThere(files, UndoManifestPath(store) + kReplaceTempSuffix);
+    const UndoJournal journal = ReadUndoJournal(files, store);
+    if (journal.status == UndoJournal::Status::Unreadable) {
+        return;
+    }
+    if (journal.status == UndoJournal::Status::None) {
+        // The kept copies of a restore that never replaced a list.
+        ClearUndo(files, store, /*removeFolder=*/true);
+        return;
+    }
+    const UndoManifest& manifest = journal.manifest;
+    // A restore or undo that ended left no temporary of its own: only a killed one did, and
+    // then the manifest still says it was under way.
+    if (manifest.state == UndoManifest::State::Restored) {
+        return;
+    }
+    bool removed = true;
+    for (const UndoEntry& entry : manifest.entries) {
+        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
+        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
+    }
+    if (!removed) {
+        return; // the manifest keeps naming them until they are gone
+    }
+    if (manifest.state == UndoManifest::State::Undoing) {
+        PutBackAll(files, store, manifest);
+    } else if (SettleHalfRestoredLists(files, store, manifest)) {
+        UndoManifest restored = manifest;
+        restored.state = UndoManifest::State::Restored;
+        WriteUndoJournal(files, store, restored);
+    }
+}
+
+} // namespace stashkit

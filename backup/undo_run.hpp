@@ -1,0 +1,31 @@
+#pragma once
+// The undo of the last restore: every thread list and info file it replaced put back as it
+// was, times and all, with the store held against other runs meanwhile. A list that someone
+// wrote after the restore is left as it is.
+
+#include "backup/backup_store.hpp"
+#include "platform/file_system.hpp"
+
+#include <string>
+
+namespace stashkit {
+
+struct UndoRunResult {
+    enum class Outcome {
+        Undone,        // every list was tried: `changed` were left alone, `failed` failed
+        Busy,          // another Stashkit keeps the store; nothing was touched
+        NothingToUndo, // no restore is kept
+        NotStarted,    // `path` could not be read or written; nothing was touched
+    };
+    Outcome outcome = Outcome::Undone;
+    int total = 0;
+    int changed = 0;
+    int failed = 0;
+    std::string path;
+};
+
+// Once every list is back (or was written since), the undo folder is removed: there is
+// nothing left to undo. After a failure it stays, so that the undo can be asked for again.
+UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store);
+
+} // namespace stashkit
