@@ -200,9 +200,8 @@ bool StoreRuns::RunRestore() {
 bool StoreRuns::RunUndo() {
     ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
     UndoRunResult result;
-    ports_.view.RunApart(RunKind::Undo, [&](RunControl&) {
-        result = UndoLastRestore(ports_.files, ports_.store);
-    });
+    ports_.view.RunApart(
+        RunKind::Undo, [&](RunControl&) { result = UndoLastRestore(ports_.files, ports_.store); });
     ShowUndoAvailability();
     switch (result.outcome) {
     case UndoRunResult::Outcome::Busy:
@@ -217,10 +216,10 @@ bool StoreRuns::RunUndo() {
     case UndoRunResult::Outcome::Undone:
         break;
     }
-    if (result.tally.failed == 0 && result.tally.changed == 0) {
+    if (result.failed == 0 && result.changed == 0) {
         return true;
     }
-    ShowPlainMessage(run, UndoReport(result.tally));
+    ShowPlainMessage(run, UndoReport(UndoTallyReport{result.failed, result.changed, result.total}));
     return false;
 }
 
