@@ -7,7 +7,6 @@
 #include "backup/restore_run.hpp"
 #include "backup/run_messages.hpp"
 #include "backup/store_hold.hpp"
-#include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 
 namespace stashkit {
@@ -30,18 +29,6 @@ std::string WhyNotRestored(const RestoreRunResult& result, const std::string& so
 }
 
 } // namespace
-
-std::set<std::string> StoreRuns::SharedNamesOfCatalogue() {
-    // The list may show fewer boards than the catalogue holds (the age filter), and a board it
-    // hides may be the one whose list a shared backup file holds.
-    BoardRows boards = boards_.Rows();
-    try {
-        ReadAllBoardFiles(ports_.files, settings_.HostExePath, boards);
-    } catch (const AppError&) {
-        // The rows read so far and the listed ones are all that can be compared.
-    }
-    return SharedBackupNames(ports_.files, boards);
-}
 
 void StoreRuns::BackupCommand() {
     if (RunBackup() && settings_.Report == ReportLevel::ReportAlways) {
@@ -108,7 +95,7 @@ bool StoreRuns::RunRestore() {
                  settings_.HostLogDir);
     RestoreRunResult result = RestoreThreadLists(
         ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
-        settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
+        settings_.HostLogDir, [this] { return boards_.SharedNamesOfCatalogue(); }, log);
     if (result.outcome != RestoreRunResult::Outcome::Restored) {
         ShowPlainMessage(run, WhyNotRestored(result, source));
         return false;

@@ -15,7 +15,6 @@
 #include "platform/message_boxes.hpp"
 #include "settings/settings.hpp"
 
-#include <set>
 #include <string>
 
 namespace stashkit {
@@ -45,8 +44,6 @@ public:
     bool RunRestore();
 
 private:
-    std::set<std::string> SharedNamesOfCatalogue();
-
     StoreRunPorts ports_;
     const Settings& settings_;
     BoardListPane& boards_;
