@@ -49,7 +49,9 @@ DamageFound ProposeDamagedLists(BoardRows& rows, FileSystem& files, const std::s
                                 const SharedNamesQuery& sharedNames) {
     DamageFound found;
     BackupCheck backups(files, generationPath, sharedNames);
-    std::string path; // one buffer for every row's path
+    // One buffer for every row's path and one for every list's bytes.
+    std::string path;
+    ReadResult list;
     for (BoardRow& row : rows) {
         row.Damaged = false;
         row.Checked = false;
@@ -58,7 +60,7 @@ DamageFound ProposeDamagedLists(BoardRows& rows, FileSystem& files, const std::s
             continue;
         }
         // The time comes with the read: a second look at each list would cost as much again.
-        const ReadResult list = files.ReadFile(path);
+        files.ReadFileInto(path, list);
         if (list.status != ReadResult::Status::Ok) {
             // A list another program holds is not known to be damaged.
             row.ListTime =

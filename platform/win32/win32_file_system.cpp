@@ -280,6 +280,12 @@ bool Win32FileSystem::FolderExists(const std::string& path) {
 
 ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     ReadResult result;
+    ReadFileInto(path, result);
+    return result;
+}
+
+void Win32FileSystem::ReadFileInto(const std::string& path, ReadResult& result) {
+    result.stamp = FileStamp();
     HANDLE opened = INVALID_HANDLE_VALUE;
     const DWORD error = OpenToRead(ToWide(path), opened);
     if (error != 0) {
@@ -288,7 +294,8 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         const bool folder = error == ERROR_ACCESS_DENIED && FolderExists(path);
         result.status = IsNotFound(error) || folder ? ReadResult::Status::Missing
                                                     : ReadResult::Status::CannotOpen;
-        return result;
+        result.bytes.clear();
+        return;
     }
     Handle file(opened);
     // Size and time by two narrow questions: under Wine the one that answers both also works
@@ -298,19 +305,21 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     if (!GetFileSizeEx(file.get(), &size) ||
         !GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) {
         result.status = ReadResult::Status::CannotOpen;
-        return result;
+        result.bytes.clear();
+        return;
     }
     result.stamp = StampOf(lastWrite, static_cast<DWORD>(size.QuadPart >> 32),
                            static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
-    // No other program may write while the file is open: its size stays what it was.
+    // No other program may write while the file is open: its size stays what it was. Bytes
+    // kept from an earlier read are overwritten, not cleared first, so that nothing but the
+    // read itself walks them.
     result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
     if (!ReadWhole(file.get(), result.bytes)) {
         result.status = ReadResult::Status::CannotOpen;
         result.bytes.clear();
-        return result;
+        return;
     }
     result.status = ReadResult::Status::Ok;
-    return result;
 }
 
 SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {
