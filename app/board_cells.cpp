@@ -22,6 +22,9 @@ std::string CellText(const BoardRow& row, int column, DateFormats& formats,
     case 0:
         return row.Name;
     case 1:
+        if (row.Damaged) {
+            return std::string(kDamagedMark) + " " + TimeCellText(row.ListTime, formats);
+        }
         return TimeCellText(row.ListTime, formats, epochEmoticon);
     case 2:
         return TimeCellText(row.BackupTime, formats);

@@ -1,7 +1,10 @@
 #include "app/board_list_pane.hpp"
 
+#include "backup/backup_store.hpp"
+#include "backup/damage_proposal.hpp"
 #include "boards/board_catalogue.hpp"
 #include "boards/board_list.hpp"
+#include "platform/app_error.hpp"
 
 #include <array>
 #include <string>
@@ -96,16 +99,39 @@ void BoardListPane::Reload() {
 void BoardListPane::SortForRestore() {
     BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
-    ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-    ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
+    // Without a filter every list is read whole below, which gives its time as well.
+    if (ageMinutes_ != 0) {
+        ReadThreadListTimes(rows, files_, settings_.HostLogDir);
+        ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
+    }
+    // Unticks every other row.
+    const DamageFound damage =
+        ProposeDamagedLists(rows, files_, settings_.HostLogDir, source_.Folder(),
+                            [this] { return SharedNamesOfCatalogue(); });
     SortNewestFirst(rows);
     view_.ShowEpochAs(std::string());
     source_.FillColumn(rows);
     UpdateBoardCount();
-    UncheckAllRows(rows);
     view_.SetButtonBold(MainButton::Restore, true);
     // The newest boards, the ones a restore is for, come into view.
     rows_.ShowFromTop();
+    if (damage.damaged > 0) {
+        // The ticks and marks show behind the message that explains them.
+        ShowNow();
+        ShowPlainMessage(boxes_, DamageFoundMessage(damage, source_.Generation()));
+    }
+}
+
+std::set<std::string> BoardListPane::SharedNamesOfCatalogue() {
+    // The list may show fewer boards than the catalogue holds (the age filter), and a board it
+    // hides may be the one whose list a shared backup file holds.
+    BoardRows boards = rows_.Read();
+    try {
+        ReadAllBoardFiles(files_, settings_.HostExePath, boards);
+    } catch (const AppError&) {
+        // The rows read so far and the listed ones are all that can be compared.
+    }
+    return SharedBackupNames(files_, boards);
 }
 
 void BoardListPane::ViewAllBoards() {

@@ -1,25 +1,30 @@
 #pragma once
 // The main window's board list: the rows, what fills and orders them (reload, sort for
-// restore, the all-board view with its faces), the ticks and the selection, and the count.
+// restore with the damaged lists it proposes, the all-board view with its faces), the ticks and
+// the selection, and the count.
 
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
 #include "app/restore_source.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
+#include "platform/message_boxes.hpp"
 #include "settings/settings.hpp"
 
 #include <cstddef>
 #include <random>
+#include <set>
+#include <string>
 
 namespace stashkit {
 
 class BoardListPane {
 public:
-    BoardListPane(MainView& view, FileSystem& files, Clock& clock, const Settings& settings,
-                  RestoreSource& source)
-        : view_(view), files_(files), clock_(clock), settings_(settings), source_(source),
-          rows_(view) {}
+    // `boxes` are the window's modal ones.
+    BoardListPane(MainView& view, MessageBoxes& boxes, FileSystem& files, Clock& clock,
+                  const Settings& settings, RestoreSource& source)
+        : view_(view), boxes_(boxes), files_(files), clock_(clock), settings_(settings),
+          source_(source), rows_(view) {}
 
     const BoardRows& Rows() const { return rows_.Read(); }
     ListedRows& Listed() { return rows_; }
@@ -33,6 +38,8 @@ public:
     // False while the all-board view lists boards without a thread list: the sort must wait
     // for a reload to drop them again.
     bool SortForRestoreEnabled() const { return sortForRestoreEnabled_; }
+    // Also ticks the rows whose thread list looks damaged while their backup does not, and
+    // says so once the sorted rows show.
     void SortForRestore();
     void ViewAllBoards();
     // The thread-list times read again, as a double click or the start-up action asks.
@@ -46,6 +53,10 @@ public:
     // A tick from the list itself.
     void Tick(std::size_t row, bool checked) { rows_.Tick(row, checked); }
     void SelectAllRows() { view_.SelectAllRows(); }
+
+    // The backup file names that boards of the catalogue share, the listed rows with them: a
+    // restore must not trust those files for any of their boards.
+    std::set<std::string> SharedNamesOfCatalogue();
 
     // Shows what an event changed; called once when each event ends.
     void ShowIfChanged() { rows_.ShowIfChanged(); }
@@ -61,6 +72,7 @@ private:
     void ResetButtonEmphasis();
 
     MainView& view_;
+    MessageBoxes& boxes_;
     FileSystem& files_;
     Clock& clock_;
     const Settings& settings_;

@@ -43,7 +43,7 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
     : ports_(ports), boxes_(ports.boxes, modal_), folderDialog_(ports.folderDialog, modal_),
       settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
       source_(ports.view, ports.files, ports.store),
-      boards_(ports.view, ports.files, ports.clock, settings_, source_),
+      boards_(ports.view, boxes_, ports.files, ports.clock, settings_, source_),
       runs_({ports.view, boxes_, modal_, ports.files, ports.clock, ports.dateFormats, ports.store},
             settings_, boards_, source_),
       host_({ports.view, boxes_, folderDialog_, modal_, ports.files, ports.process, ports.shell},

@@ -9,7 +9,6 @@
 #include "backup/store_hold.hpp"
 #include "backup/undo_journal.hpp"
 #include "backup/undo_run.hpp"
-#include "boards/board_catalogue.hpp"
 #include "platform/app_error.hpp"
 
 namespace stashkit {
@@ -34,18 +33,6 @@ std::string WhyNotRestored(const RestoreRunResult& result, const std::string& so
 }
 
 } // namespace
-
-std::set<std::string> StoreRuns::SharedNamesOfCatalogue() {
-    // The list may show fewer boards than the catalogue holds (the age filter), and a board it
-    // hides may be the one whose list a shared backup file holds.
-    BoardRows boards = boards_.Rows();
-    try {
-        ReadAllBoardFiles(ports_.files, settings_.HostExePath, boards);
-    } catch (const AppError&) {
-        // The rows read so far and the listed ones are all that can be compared.
-    }
-    return SharedBackupNames(ports_.files, boards);
-}
 
 void StoreRuns::BackupCommand() {
     if (RunBackup() && settings_.Report == ReportLevel::ReportAlways) {
@@ -167,7 +154,7 @@ bool StoreRuns::RunRestore() {
     ports_.view.RunApart(RunKind::Restore, [&](RunControl&) {
         result = RestoreThreadLists(
             ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
-            settings_.HostLogDir, [this] { return SharedNamesOfCatalogue(); }, log);
+            settings_.HostLogDir, [this] { return boards_.SharedNamesOfCatalogue(); }, log);
         // The store is let go on the thread that took it.
         result.lock.reset();
     });

@@ -16,7 +16,6 @@
 #include "platform/message_boxes.hpp"
 #include "settings/settings.hpp"
 
-#include <set>
 #include <string>
 
 namespace stashkit {
@@ -49,7 +48,6 @@ public:
     bool RunUndo();
 
 private:
-    std::set<std::string> SharedNamesOfCatalogue();
     // The undo's menu item is enabled exactly while the store keeps a restore to undo.
     void ShowUndoAvailability();
     // Finishes or throws away what an interrupted run left; another Stashkit that holds the

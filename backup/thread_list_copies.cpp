@@ -3,6 +3,7 @@
 #include "backup/backup_store.hpp"
 #include "backup/newest_generation.hpp"
 #include "boards/thread_list_path.hpp"
+#include "platform/byte_scan.hpp"
 #include "platform/sjis_path.hpp"
 
 #include <numeric>
@@ -356,7 +357,7 @@ std::vector<NamedBoards> GroupByBackupName(const BoardRows& rows, FileSystem& fi
 } // namespace
 
 bool LooksDamaged(std::string_view bytes) {
-    return bytes.empty() || bytes.find('\0') != std::string_view::npos;
+    return bytes.empty() || HoldsNulByte(bytes);
 }
 
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,

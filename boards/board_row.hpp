@@ -20,6 +20,9 @@ struct BoardRow {
     // from, kNoFile when there is none; nothing until the column is filled.
     std::optional<PackedTime> BackupTime;
     bool Checked = false;
+    // The thread list looked damaged (empty, or with a NUL byte) when the sort for restore last
+    // read it; the list time cell says so until the rows are read again.
+    bool Damaged = false;
     // False when Server or Folder could steer a path elsewhere (they come from a catalogue
     // file outside our control); such a row is listed but never read from or written to.
     bool HasLocation = true;

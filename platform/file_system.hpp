@@ -76,6 +76,11 @@ public:
     // changed is made once more; when the file changes during that one too, the read gives up
     // with Changing rather than return bytes that may be half of one save and half of another.
     virtual ReadResult ReadFile(const std::string& path) = 0;
+    // The same into `result`, whose bytes keep their room from one call to the next: a walk
+    // that reads thousands of files then allocates once.
+    virtual void ReadFileInto(const std::string& path, ReadResult& result) {
+        result = ReadFile(path);
+    }
 
     // Writes `bytes` to a temporary file beside `path`, flushes it and then replaces `path`
     // in one step, so a crash or a full disk never leaves a torn file. Sharing violations are

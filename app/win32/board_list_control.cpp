@@ -28,6 +28,10 @@ constexpr Column kColumns[] = {
     {L"フォルダ", 55, LVCFMT_LEFT},
 };
 
+constexpr int kListTimeColumn = 1;
+// Room beside a cell's text, at 96 DPI, for the list's own margins.
+constexpr int kCellPadding = 16;
+
 constexpr UINT kUnchecked = 1; // state image indexes of the check box
 constexpr UINT kChecked = 2;
 
@@ -39,7 +43,7 @@ bool IsChecked(UINT state) {
 
 BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, DateFormats& formats,
                                    Events events)
-    : formats_(formats), events_(std::move(events)) {
+    : scale_(scale), formats_(formats), events_(std::move(events)) {
     // Several rows can be selected; headers do not sort, rows keep the order they are given;
     // captions cannot be edited (no LVS_EDITLABELS).
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS |
@@ -87,7 +91,25 @@ void BoardListControl::Show(const BoardRows& rows) {
             ListView_SetItemState(list_, static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
         }
     }
+    FitMarkedTimes(rows);
     InvalidateRect(list_, nullptr, TRUE);
+}
+
+void BoardListControl::FitMarkedTimes(const BoardRows& rows) {
+    // The mark of a damaged list goes before its time, which must still show whole: the column
+    // grows to the widest such text and is left so. Few rows carry a mark.
+    int widest = 0;
+    for (const BoardRow& row : rows) {
+        if (row.Damaged) {
+            const std::wstring text =
+                ToWide(CellText(row, kListTimeColumn, formats_, epochEmoticon_));
+            widest = std::max(widest, ListView_GetStringWidth(list_, text.c_str()));
+        }
+    }
+    const int needed = widest + scale_(kCellPadding);
+    if (widest > 0 && ListView_GetColumnWidth(list_, kListTimeColumn) < needed) {
+        ListView_SetColumnWidth(list_, kListTimeColumn, needed);
+    }
 }
 
 void BoardListControl::ReadSelection(BoardRows& rows) const {

@@ -45,6 +45,7 @@ private:
     friend class BaseSubclass<BoardListControl>;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FillItem(LVITEMW& item) const;
+    void FitMarkedTimes(const BoardRows& rows);
     bool TickAtClick(LPARAM point);
     void TickWithSpace();
     void TakeTickSetOnControl(int row, const LVITEMW* item);
@@ -55,6 +56,7 @@ private:
     int FindRowStartingWith(const LVFINDINFOW& find, int start) const;
 
     HWND list_;
+    DpiScale scale_;
     DateFormats& formats_;
     std::string epochEmoticon_;
     Events events_;

@@ -268,6 +268,12 @@ bool Win32FileSystem::FolderExists(const std::string& path) {
 
 ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     ReadResult result;
+    ReadFileInto(path, result);
+    return result;
+}
+
+void Win32FileSystem::ReadFileInto(const std::string& path, ReadResult& result) {
+    result.stamp = FileStamp();
     HANDLE opened = INVALID_HANDLE_VALUE;
     const DWORD error = OpenToRead(ToWide(path), opened);
     if (error != 0) {
@@ -276,7 +282,8 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         const bool folder = error == ERROR_ACCESS_DENIED && FolderExists(path);
         result.status = IsNotFound(error) || folder ? ReadResult::Status::Missing
                                                     : ReadResult::Status::CannotOpen;
-        return result;
+        result.bytes.clear();
+        return;
     }
     Handle file(opened);
     result.status = ReadResult::Status::Changing;
@@ -301,11 +308,10 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
             result.bytes.size() == before.size) {
             result.status = ReadResult::Status::Ok;
             result.stamp = before;
-            return result;
+            return;
         }
     }
     result.bytes.clear();
-    return result;
 }
 
 SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

@@ -7,9 +7,12 @@
 // With --backup it also times backup runs beside a bare copy loop over the same thread
 // lists (and runs with nothing new beside a bare loop that reads and compares them), each
 // --backup a program of its own; with --fromquil one start with "/fromquil" until the
-// program has backed up and ended by itself, beside the same bare copy loop.
+// program has backed up and ended by itself, beside the same bare copy loop. With --sort it
+// times N sorts for restore of each program, after one backup has put every list into the
+// restore source, beside a bare loop that opens and reads every thread list once.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
+//                [--sort LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //                [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
 //                [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //
@@ -17,16 +20,20 @@
 // Stashkit.exe and a Stashkit.ini that names QUILLBY_FOLDER. For the backup it has no backup
 // store yet and its settings ask for the completion message (Report=9); for /fromquil it has
 // none either and they ask for no message (Report=1), and Quillby's config folder holds
-// ngword.bak. COPY_FOLDER does not exist yet: the bare loop copies into it.
+// ngword.bak. COPY_FOLDER does not exist yet: the bare loop copies into it. For the sort the
+// program folder has no backup store yet, its settings ask for the completion message and the
+// age filter "all", and no thread list looks damaged.
 
 #include "tests/bench/backup_floors.hpp"
 #include "tests/bench/figure_table.hpp"
 #include "tests/bench/reload_phases.hpp"
+#include "tests/bench/sort_phases.hpp"
 #include "tests/bench/stashkit_run.hpp"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/bench/thread_list_scan.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -59,6 +66,7 @@ struct CopyCase {
 void Usage() {
     std::fprintf(stderr, "usage: stashkit_bench [--repeat N]"
                          " [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]..."
+                         " [--sort LABEL PROGRAM_FOLDER QUILLBY_FOLDER]..."
                          " [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
                          " [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...\n");
 }
@@ -263,6 +271,73 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     return figures;
 }
 
+double MegabytesOf(const std::vector<std::wstring>& paths) {
+    ULONGLONG bytes = 0;
+    for (const std::wstring& path : paths) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+            bytes += (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+        }
+    }
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+// Every program runs at once: each first backs up, so that the backup column reads a store
+// that holds every list, then all sort in turns, each sort followed by the bare loops over the
+// same lists, so that whatever the machine does meanwhile falls on all of them alike.
+std::vector<bench::SortFigures> MeasureSorts(const std::vector<Case>& cases, int repeats) {
+    std::vector<std::vector<std::wstring>> paths;
+    std::vector<std::unique_ptr<bench::StashkitRun>> runs;
+    for (const Case& c : cases) {
+        paths.push_back(bench::ThreadListPathsOf(c.quillbyFolder));
+        runs.push_back(std::make_unique<bench::StashkitRun>(c.programFolder));
+        runs.back()->WaitOutStartTimer();
+        runs.back()->Backup();
+    }
+    std::vector<std::vector<double>> sorts(cases.size());
+    std::vector<std::vector<double>> reads(cases.size());
+    std::vector<std::vector<double>> times(cases.size());
+    std::vector<std::vector<double>> repaints(cases.size());
+    std::vector<std::vector<double>> checks(cases.size());
+    std::vector<std::vector<double>> columns(cases.size());
+    std::vector<std::vector<double>> orders(cases.size());
+    std::vector<bench::SortFigures> figures(cases.size());
+    for (int i = 0; i < repeats; ++i) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            sorts[k].push_back(runs[k]->SortForRestore());
+            const bench::ScanResult read = bench::ReadThreadLists(paths[k]);
+            reads[k].push_back(read.milliseconds);
+            figures[k].listsRead = read.found;
+            times[k].push_back(bench::ScanThreadListTimes(paths[k]).milliseconds);
+            repaints[k].push_back(runs[k]->RepaintList());
+            const bench::SortPhases phases = bench::MeasureSortPhases(
+                cases[k].quillbyFolder, cases[k].programFolder + L"\\backup\\001");
+            checks[k].push_back(phases.damageCheckMs);
+            columns[k].push_back(phases.backupColumnMs);
+            orders[k].push_back(phases.orderMs);
+        }
+    }
+    const std::vector<double> readFloors = PooledMedians(cases, reads);
+    const std::vector<double> timeFloors = PooledMedians(cases, times);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        bench::SortFigures& f = figures[k];
+        f.label = e2e::SjisToUtf8(e2e::ToSjis(cases[k].label));
+        f.boards = paths[k].size();
+        f.megabytes = MegabytesOf(paths[k]);
+        f.repeats = repeats;
+        f.listedRows = runs[k]->ListedRows();
+        f.sortMs = bench::Median(sorts[k]);
+        f.readLoopMs = readFloors[k];
+        f.timeLoopMs = timeFloors[k];
+        f.repaintMs = bench::Median(repaints[k]);
+        f.damageCheckMs = bench::Median(checks[k]);
+        f.backupColumnMs = bench::Median(columns[k]);
+        f.orderMs = bench::Median(orders[k]);
+        f.closedCleanly = runs[k]->Close();
+    }
+    return figures;
+}
+
 bench::FromQuilFigures MeasureFromQuil(const CopyCase& c) {
     bench::FromQuilFigures figures;
     figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
@@ -308,8 +383,14 @@ int wmain(int argc, wchar_t** argv) {
     while (const std::optional<CopyCase> backup = CopyCaseAt(argc, argv, i, L"--backup")) {
         backups.push_back(*backup);
     }
+    std::vector<Case> sortCases;
+    while (i + 3 < argc && std::wstring(argv[i]) == L"--sort") {
+        sortCases.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
+        i += 4;
+    }
     const std::optional<CopyCase> fromQuil = CopyCaseAt(argc, argv, i, L"--fromquil");
-    if (repeats < 0 || (argc - i) % 3 != 0 || (argc == i && backups.empty() && !fromQuil)) {
+    if (repeats < 0 || (argc - i) % 3 != 0 ||
+        (argc == i && backups.empty() && sortCases.empty() && !fromQuil)) {
         Usage();
         return 2;
     }
@@ -319,6 +400,7 @@ int wmain(int argc, wchar_t** argv) {
 
     std::vector<bench::CaseFigures> figures;
     std::vector<bench::BackupFigures> backupFigures;
+    std::vector<bench::SortFigures> sortFigures;
     std::optional<bench::FromQuilFigures> fromQuilFigures;
     int status = 0;
     try {
@@ -334,6 +416,9 @@ int wmain(int argc, wchar_t** argv) {
         }
         for (const CopyCase& backup : backups) {
             backupFigures.push_back(MeasureBackup(backup));
+        }
+        if (!sortCases.empty()) {
+            sortFigures = MeasureSorts(sortCases, std::max(repeats, 1));
         }
         if (fromQuil) {
             fromQuilFigures = MeasureFromQuil(*fromQuil);
@@ -358,6 +443,10 @@ int wmain(int argc, wchar_t** argv) {
     for (const bench::BackupFigures& backup : backupFigures) {
         separate();
         bench::PrintBackupTable(backup);
+    }
+    if (!sortFigures.empty()) {
+        separate();
+        bench::PrintSortTable(sortFigures);
     }
     if (fromQuilFigures) {
         separate();

@@ -173,6 +173,45 @@ void PrintBackupTable(const BackupFigures& f) {
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
 }
 
+void PrintSortTable(const std::vector<SortFigures>& cases) {
+    if (cases.empty()) {
+        return;
+    }
+    const auto row = [&](const std::string& caption,
+                         const std::function<std::string(const SortFigures&)>& cell) {
+        std::printf("%-*s", kFirstColumn, caption.c_str());
+        for (const SortFigures& figures : cases) {
+            std::printf("%*s", kColumn, cell(figures).c_str());
+        }
+        std::printf("\n");
+    };
+    const std::string median = "median of " + std::to_string(cases.front().repeats);
+    row("sort for restore, filter all", [](const SortFigures& f) { return f.label; });
+    row("boards in catalogue", [](const SortFigures& f) { return std::to_string(f.boards); });
+    row("thread lists (MB)", [](const SortFigures& f) { return Fixed(f.megabytes, 1); });
+    row("rows listed after the sorts",
+        [](const SortFigures& f) { return std::to_string(f.listedRows); });
+    row("sort for restore, " + median + " (ms)",
+        [](const SortFigures& f) { return Fixed(f.sortMs, 1); });
+    row("bare open-and-read loop, " + median + " (ms)",
+        [](const SortFigures& f) { return Fixed(f.readLoopMs, 1); });
+    row("lists the bare loop read whole",
+        [](const SortFigures& f) { return std::to_string(f.listsRead); });
+    row("sort / bare read loop",
+        [](const SortFigures& f) { return Ratio(f.sortMs, f.readLoopMs); });
+    row("  list repaint alone (ms)", [](const SortFigures& f) { return Fixed(f.repaintMs, 1); });
+    row("  this build's damage check (ms)",
+        [](const SortFigures& f) { return Fixed(f.damageCheckMs, 1); });
+    row("  this build's backup column (ms)",
+        [](const SortFigures& f) { return Fixed(f.backupColumnMs, 1); });
+    row("  this build's newest-first order (ms)",
+        [](const SortFigures& f) { return Fixed(f.orderMs, 1); });
+    row("bare time loop, " + median + " (ms)",
+        [](const SortFigures& f) { return Fixed(f.timeLoopMs, 1); });
+    row("closed by WM_CLOSE",
+        [](const SortFigures& f) { return std::string(f.closedCleanly ? "yes" : "no"); });
+}
+
 void PrintFromQuilTable(const FromQuilFigures& f) {
     const auto row = PrintSingleRow;
     row("/fromquil, one run", f.label);

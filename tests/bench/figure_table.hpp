@@ -83,11 +83,34 @@ struct FromQuilFigures {
     std::size_t loopCopies = 0;
 };
 
+// Sorts for restore of a catalogue whose every board has a thread list, with the age filter
+// "all" and a backup of every list in the restore source, beside a bare loop that opens and
+// reads every list once.
+struct SortFigures {
+    std::string label;
+    std::size_t boards = 0; // thread-list paths in the catalogue
+    double megabytes = 0.0; // of those thread lists
+    int repeats = 0;
+    int listedRows = 0;      // after the sorts
+    double sortMs = 0.0;     // medians
+    double readLoopMs = 0.0; // pooled over every case on the same lists
+    double timeLoopMs = 0.0; // the bare time loop, as under the sort without the damage check
+    double repaintMs = 0.0;  // the list drawn afresh without a sort
+    // This build's steps run inside the driver, medians.
+    double damageCheckMs = 0.0;
+    double backupColumnMs = 0.0;
+    double orderMs = 0.0;
+    std::size_t listsRead = 0; // by the bare read loop
+    bool closedCleanly = true;
+};
+
 // Each column with boards is set against the next column without any: the same program over
 // empty catalogues.
 void PrintTable(const std::vector<CaseFigures>& cases);
 // Rows in the same columns as PrintTable's, so that both read as one table.
 void PrintBackupTable(const BackupFigures& figures);
 void PrintFromQuilTable(const FromQuilFigures& figures);
+// Rows in the same columns as PrintTable's, a column a program.
+void PrintSortTable(const std::vector<SortFigures>& cases);
 
 } // namespace bench

@@ -178,6 +178,18 @@ double StashkitRun::Reload() const {
     return watch.Milliseconds();
 }
 
+double StashkitRun::SortForRestore() const {
+    const Stopwatch watch;
+    if (!Answers(main_, WM_COMMAND, MAKEWPARAM(IDM_F_SORTFORRESTORE, 0))) {
+        Fail("the sort for restore did not come back");
+    }
+    RedrawWindow(main_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!Answers(main_, WM_NULL)) {
+        Fail("the main window does not answer after the sort for restore");
+    }
+    return watch.Milliseconds();
+}
+
 double StashkitRun::RepaintList() const {
     HWND list = FindWindowExW(main_, nullptr, WC_LISTVIEWW, nullptr);
     const Stopwatch watch;

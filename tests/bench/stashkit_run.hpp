@@ -33,6 +33,10 @@ public:
     // One "一覧の再取得" as the menu sends it, until the window has painted it and answers
     // again; in ms.
     double Reload() const;
+    // One "新しい順に並べ替え" as the menu sends it, until the window has painted the sorted
+    // rows and answers again; in ms. Throws when a box of the program opens instead (damaged
+    // lists found).
+    double SortForRestore() const;
     // The board list drawn afresh, as a reload has it drawn, without the reload; in ms.
     double RepaintList() const;
 

@@ -63,6 +63,34 @@ ScanResult CheckThreadListsExist(const std::vector<std::wstring>& paths) {
     return result;
 }
 
+ScanResult ReadThreadLists(const std::vector<std::wstring>& paths) {
+    ScanResult result;
+    std::vector<char> buffer;
+    const Stopwatch watch;
+    for (const std::wstring& path : paths) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        LARGE_INTEGER size{};
+        DWORD read = 0;
+        if (GetFileSizeEx(file, &size) && size.QuadPart < (LONGLONG{1} << 30)) {
+            const auto bytes = static_cast<DWORD>(size.QuadPart);
+            if (buffer.size() < bytes) {
+                buffer.resize(bytes);
+            }
+            if (bytes == 0 ||
+                (ReadFile(file, buffer.data(), bytes, &read, nullptr) && read == bytes)) {
+                ++result.found;
+            }
+        }
+        CloseHandle(file);
+    }
+    result.milliseconds = watch.Milliseconds();
+    return result;
+}
+
 namespace {
 
 // Times `make(source, name)` for each path, each to a name of its own in `target`; the names

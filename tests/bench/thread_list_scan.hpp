@@ -24,6 +24,11 @@ ScanResult ScanThreadListTimes(const std::vector<std::wstring>& paths);
 // start-up's drop of boards without a thread list.
 ScanResult CheckThreadListsExist(const std::vector<std::wstring>& paths);
 
+// Opens each path and reads the whole file into one buffer: the floor under the sort for
+// restore, which reads every listed thread list to find the damaged ones. `found` counts the
+// files read whole.
+ScanResult ReadThreadLists(const std::vector<std::wstring>& paths);
+
 struct CopyResult {
     double milliseconds = 0.0;
     std::size_t copied = 0;

@@ -778,6 +778,59 @@ TEST_F(E2eBackupRestore, AWriteThatFindsTheDiskFullCostsNoGeneration) {
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(torn, Generation(1));
     EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+
+// What a crash leaves: a list cut to nothing and two whose data never reached the disk, one of
+// them with a damaged backup too. The sort at start-up ticks the two that can be put back,
+// marks all three and says so over them; one press of the restore button brings the two back.
+TEST_F(E2eBackupRestore, AfterACrashTheDamagedListsAreProposedAndOnePressRestoresThem) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    WriteDatedFile(ThreadListOf(kNews), Time(kNews, 2), "");
+    WriteDatedFile(ThreadListOf(kTech), Time(kTech, 2), std::string(4096, '\0'));
+    WriteDatedFile(ThreadListOf(kTokyo), Time(kTokyo, 2), std::string(512, '\0'));
+    WriteDatedFile(BackupCopy(folder_, 1, kTokyo.backupName), Time(kTokyo, 1), "");
+    WriteBytes(quillby_.root / L"config" / L"ngword.bak", "NG\r\n"); // the set-up took it away
+    EndQuillbyAbnormally(quillby_);
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+
+    // Newest first; the mark stands before the time of each damaged list.
+    const auto damaged = [](const Board& board) { return "破損 " + ShownAs(Time(board, 2)); };
+    const std::vector<std::string> times{SjisToUtf8(damaged(kTokyo)), ShownAs(Time(kHokkaido, 2)),
+                                         SjisToUtf8(damaged(kTech)), SjisToUtf8(damaged(kNews))};
+    const std::vector<bool> ticks{false, false, true, true};
+    const auto ticked = [&] {
+        std::vector<bool> seen;
+        for (int row = 0; row < list_->Count(); ++row) {
+            seen.push_back(list_->Checked(row));
+        }
+        return seen;
+    };
+    ASSERT_NO_FATAL_FAILURE(ExpectBox(
+        "破損したスレッド一覧が3件見つかりました。\r\n"
+        "正常なバックアップがある2件にチェックを付けました。\r\n"
+        "［書き戻し］で元に戻せます。\r\n"
+        "残りの1件は書き戻し元のフォルダ (001) に正常なバックアップが見つからないため、"
+        "チェックを付けていません。",
+        [&] {
+            EXPECT_EQ(times, Column(kTimeColumn)) << "the sorted rows show behind the message";
+            EXPECT_EQ(ticks, ticked());
+            SaveScreenshot(main_, StashkitExe().parent_path() / L"e2e-screenshots" /
+                                      L"damaged-lists-proposed.bmp");
+        }));
+    EXPECT_EQ(times, Column(kTimeColumn));
+    EXPECT_EQ(ticks, ticked());
+
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    EXPECT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+    EXPECT_EQ(Seen(kTech.folder, Bytes(kTech, 1), ShownAs(Time(kTech, 1))), ThreadListSeen(kTech));
+    EXPECT_EQ(Seen(kHokkaido.folder, Bytes(kHokkaido, 2), ShownAs(Time(kHokkaido, 2))),
+              ThreadListSeen(kHokkaido));
+    EXPECT_EQ(std::string(512, '\0'), ReadBytes(ThreadListOf(kTokyo))) << "no whole backup";
+    EXPECT_FALSE(fs::exists(folder_.Path() / L"ErrorLog.txt"));
 }
 
 // Another Stashkit's backup holds the store (the test takes its lock as that one would): the

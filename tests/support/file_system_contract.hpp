@@ -102,6 +102,28 @@ TYPED_TEST_P(FileSystemContract, AFileWrittenWhileItIsReadIsReadAgainOnceThenGiv
     EXPECT_EQ(this->Bytes(list), "saved a third time") << "read once the writer is done";
 }
 
+TYPED_TEST_P(FileSystemContract, AReadIntoKeptBytesGivesEachFileExactly) {
+    const std::string longer = this->Path("longer.txt");
+    const std::string shorter = this->Path("shorter.txt");
+    this->setup_.Write(longer, std::string(5000, 'L'), 1);
+    const std::string held("short\0list", 10);
+    this->setup_.Write(shorter, held, 2);
+    ReadResult read;
+    this->fs().ReadFileInto(longer, read);
+    ASSERT_EQ(read.status, ReadResult::Status::Ok);
+    EXPECT_EQ(read.bytes, std::string(5000, 'L'));
+    this->fs().ReadFileInto(shorter, read);
+    ASSERT_EQ(read.status, ReadResult::Status::Ok);
+    EXPECT_EQ(read.bytes, held);
+    EXPECT_EQ(read.stamp.size, 10u);
+    EXPECT_EQ(read.stamp.lastWrite, this->Time(shorter));
+    this->fs().ReadFileInto(longer, read);
+    EXPECT_EQ(read.bytes, std::string(5000, 'L'));
+    this->fs().ReadFileInto(this->Path("none.txt"), read);
+    EXPECT_EQ(read.status, ReadResult::Status::Missing);
+    EXPECT_TRUE(read.bytes.empty());
+}
+
 TYPED_TEST_P(FileSystemContract, TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole) {
     const std::string oldest = this->Path("oldest");
     const std::string newer = this->Path("newer");
@@ -201,6 +223,7 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ACopyKeepsTheSourcesTimeAndAttri
                             ALinkSharesBytesUntilOneNameIsReplaced,
                             AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAName,
                             AFileWrittenWhileItIsReadIsReadAgainOnceThenGivenUp,
+                            AReadIntoKeptBytesGivesEachFileExactly,
                             TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole,
                             AFileHeldOpenStaysAndTheShellsDeletionSaysSo,
                             RenamingOntoAnExistingFolderFails, NamesWindowsTakesForOneShareAKey,

@@ -45,5 +45,21 @@ TEST(CellText, TheEmoticonStandsInTheListTimeColumnOnly) {
     EXPECT_EQ(texts, (std::vector<std::string>{"news", "face", "1980/01/01", "s1", "f1"}));
 }
 
+TEST(CellText, ADamagedListShowsItsMarkBeforeItsTimeOnly) {
+    BoardRow row{.Name = "news",
+                 .Server = "s1",
+                 .Folder = "f1",
+                 .ListTime = Packed(2026, 12, 17, 8, 30, 0),
+                 .BackupTime = Packed(2026, 12, 16, 21, 0, 0)};
+    row.Damaged = true;
+    FakeDateFormats formats;
+    std::vector<std::string> texts;
+    for (int column = 0; column < 5; ++column) {
+        texts.push_back(CellText(row, column, formats, "face"));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"news", "破損 2026/12/17 8:30:00",
+                                               "2026/12/16 21:00:00", "s1", "f1"}));
+}
+
 } // namespace
 } // namespace stashkit

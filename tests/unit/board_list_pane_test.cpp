@@ -12,6 +12,7 @@ namespace stashkit {
 namespace {
 
 using namespace stashkit::testing;
+using namespace std::string_literals;
 
 struct BoardListPaneTest : BoardListWorld {};
 
@@ -90,6 +91,117 @@ TEST_F(BoardListPaneTest, SortForRestoreFiltersOrdersFillsBackupsAndUnticks) {
     window.OnCommand(Command::Reload);
     window.OnCommand(Command::SortForRestore);
     EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early", "old"}));
+}
+
+// The ticks and marks of a sort for restore, and the texts of its time column.
+std::vector<bool> Ticks(const BoardRows& rows) {
+    std::vector<bool> ticks;
+    for (const BoardRow& row : rows) {
+        ticks.push_back(row.Checked);
+    }
+    return ticks;
+}
+
+TEST_F(BoardListPaneTest, TheSortTicksDamagedListsWithAWholeBackupMarksThemAndSaysSoOverThem) {
+    StartWithFourBoards();
+    files.AddFile(kLog + "s2\\morning\\subject.txt", "", kMorning);
+    files.AddFile(kLog + "s1\\early\\subject.txt", std::string(4096, '\0'), kEarly);
+    files.AddFile(kStore + "001\\morning.txt", "1.dat<>a (1)\r\n", kYesterday);
+    files.AddFile(kStore + "001\\early.txt", "", kYesterday);
+    files.AddFile(kStore + "001\\old.txt", "1.dat<>a (1)\r\n", kYesterday);
+    view.selected = {0};
+    window.OnCommand(Command::TickSelected); // "old", whose list is whole
+
+    const std::vector<std::string> names{"morning", "early", "old"};
+    const std::vector<std::string> times{"破損 2026/12/17 8:30:00", "破損 2026/12/17 6:00:00",
+                                         "2026/12/10 12:00:00"};
+    const std::vector<bool> ticks{true, false, false};
+    bool sortedBehind = false;
+    boxes.onShow = [&](const ShownBox&) {
+        sortedBehind = view.Column(0) == names && view.Column(1) == times &&
+                       Ticks(view.rows) == ticks && view.scrollToTopCount == 1 &&
+                       view.paintNowCount > 0;
+    };
+    window.OnCommand(Command::SortForRestore);
+    ASSERT_EQ(boxes.shown.size(), 1U);
+    EXPECT_EQ(boxes.shown[0].text, "破損したスレッド一覧が2件見つかりました。\r\n"
+                                   "正常なバックアップがある1件にチェックを付けました。\r\n"
+                                   "［書き戻し］で元に戻せます。\r\n"
+                                   "残りの1件は書き戻し元のフォルダ (001) に正常なバックアップが"
+                                   "見つからないため、チェックを付けていません。");
+    EXPECT_EQ(boxes.shown[0].caption, "Stashkit");
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::None);
+    EXPECT_TRUE(sortedBehind) << "the sorted, ticked and marked rows show behind the message";
+    EXPECT_EQ(view.Column(1), times);
+    EXPECT_EQ(Ticks(view.rows), ticks);
+    EXPECT_TRUE(view.bold[MainButton::Restore]);
+
+    // The marks stay while the rows do, and go with a reload.
+    window.OnCommand(Command::RestoreFrom002);
+    EXPECT_EQ(view.Column(1), times);
+    window.OnCommand(Command::Reload);
+    EXPECT_EQ(view.Column(1), (std::vector<std::string>{"2026/12/10 12:00:00", "2026/12/17 8:30:00",
+                                                        "2026/12/17 6:00:00"}));
+    EXPECT_EQ(Ticks(view.rows), std::vector<bool>(3, false));
+}
+
+TEST_F(BoardListPaneTest, OnlyRowsTheFilterKeepsAreJudgedAndAgainstTheChosenGeneration) {
+    StartWithFourBoards();
+    files.AddFile(kLog + "s1\\old\\subject.txt", "", kLastWeek); // the 6-hour view drops it
+    files.AddFile(kLog + "s2\\morning\\subject.txt", "", kMorning);
+    files.AddFile(kLog + "s1\\early\\subject.txt", "1.dat<>\0"s, kEarly);
+    for (const char* name : {"old", "morning", "early"}) {
+        files.AddFile(kStore + "002\\" + name + ".txt", "1.dat<>a (1)\r\n", kYesterday);
+    }
+    files.AddFile(kStore + "001\\morning.txt", "", kYesterday);
+    files.AddFile(kStore + "002\\early.txt", std::string(2, '\0'), kYesterday);
+    window.OnCommand(Command::View6Hours);
+    window.OnCommand(Command::RestoreFrom002);
+
+    window.OnCommand(Command::SortForRestore);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
+                                 "破損したスレッド一覧が2件見つかりました。\r\n"
+                                 "正常なバックアップがある1件にチェックを付けました。\r\n"
+                                 "［書き戻し］で元に戻せます。\r\n"
+                                 "残りの1件は書き戻し元のフォルダ (002) に正常なバックアップが"
+                                 "見つからないため、チェックを付けていません。"});
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early"}));
+    EXPECT_EQ(Ticks(view.rows), (std::vector<bool>{true, false}));
+}
+
+TEST_F(BoardListPaneTest, ABackupThatAnotherBoardsListMayFillIsNoGoodCopy) {
+    // Two servers' boards of one folder name share "news.txt"; the upper one is hidden by
+    // the filter, yet the file may hold its list.
+    Catalogue(Line2ch("upper", "s1", "news") + Line2ch("lower", "s2", "news"));
+    ThreadList("s1", "news", kLastWeek);
+    files.AddFile(kLog + "s2\\news\\subject.txt", "", kMorning);
+    files.AddFile(kStore + "001\\news.txt", "1.dat<>a (1)\r\n", kYesterday);
+    Start();
+    window.OnCommand(Command::View6Hours);
+    window.OnCommand(Command::SortForRestore);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"破損したスレッド一覧が1件見つかりました。\r\n"
+                                       "書き戻し元のフォルダ (001) に正常なバックアップが"
+                                       "見つからないため、チェックを付けていません。"});
+    EXPECT_EQ(view.Column(1), std::vector<std::string>{"破損 2026/12/17 8:30:00"});
+    EXPECT_EQ(Ticks(view.rows), std::vector<bool>{false});
+}
+
+TEST_F(BoardListPaneTest, TheSortAfterAnAbnormalEndProposesTheDamagedListsToo) {
+    StartWithFourBoards();
+    files.AddFile(kLog + "s1\\early\\subject.txt", "", kEarly);
+    files.AddFile(kStore + "001\\early.txt", "1.dat<>a (1)\r\n", kYesterday);
+    for (int tick = 0; view.timerEnabled && tick < 100; ++tick) {
+        window.StartupTimer();
+    }
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string>{"破損したスレッド一覧が1件見つかりました。\r\n"
+                                       "正常なバックアップがある1件にチェックを付けました。\r\n"
+                                       "［書き戻し］で元に戻せます。"});
+    EXPECT_EQ(view.Column(0), (std::vector<std::string>{"morning", "early", "old"}));
+    EXPECT_EQ(Ticks(view.rows), (std::vector<bool>{false, true, false}));
+    EXPECT_TRUE(view.bold[MainButton::Restore]);
 }
 
 TEST_F(BoardListPaneTest, AThreadListThatVanishedShowsNotFoundAndTheSortGoesOn) {
