@@ -71,6 +71,9 @@ public:
 
     // Reads the whole file while other programs may read it but not write it.
     virtual ReadResult ReadFile(const std::string& path) = 0;
+    // The same into `into`, whose bytes keep the room they had: a run that reads thousands of
+    // files one after another then takes no new block of each one's size from the heap.
+    virtual void ReadFileInto(const std::string& path, ReadResult& into) { into = ReadFile(path); }
 
     // Writes `bytes` to a temporary file beside `path`, flushes it and then replaces `path`
     // in one step, so a crash or a full disk never leaves a torn file. Sharing violations are

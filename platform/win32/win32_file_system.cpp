@@ -282,6 +282,13 @@ bool Win32FileSystem::FolderExists(const std::string& path) {
 
 ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     ReadResult result;
+    ReadFileInto(path, result);
+    return result;
+}
+
+void Win32FileSystem::ReadFileInto(const std::string& path, ReadResult& result) {
+    result.bytes.clear();
+    result.stamp = FileStamp{};
     HANDLE opened = INVALID_HANDLE_VALUE;
     const DWORD error = OpenToRead(ToWide(path), opened);
     if (error != 0) {
@@ -290,7 +297,7 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
         const bool folder = error == ERROR_ACCESS_DENIED && FolderExists(path);
         result.status = IsNotFound(error) || folder ? ReadResult::Status::Missing
                                                     : ReadResult::Status::CannotOpen;
-        return result;
+        return;
     }
     Handle file(opened);
     // Size and time by two narrow questions: under Wine the one that answers both also works
@@ -300,7 +307,7 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     if (!GetFileSizeEx(file.get(), &size) ||
         !GetFileTime(file.get(), nullptr, nullptr, &lastWrite)) {
         result.status = ReadResult::Status::CannotOpen;
-        return result;
+        return;
     }
     result.stamp = StampOf(lastWrite, static_cast<DWORD>(size.QuadPart >> 32),
                            static_cast<DWORD>(size.QuadPart & 0xFFFFFFFF));
@@ -309,10 +316,9 @@ ReadResult Win32FileSystem::ReadFile(const std::string& path) {
     if (!ReadWhole(file.get(), result.bytes)) {
         result.status = ReadResult::Status::CannotOpen;
         result.bytes.clear();
-        return result;
+        return;
     }
     result.status = ReadResult::Status::Ok;
-    return result;
 }
 
 SystemError Win32FileSystem::ReplaceFile(const std::string& path, std::string_view bytes) {

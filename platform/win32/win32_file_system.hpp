@@ -12,6 +12,7 @@ public:
     bool FileExists(const std::string& path) override;
     bool FolderExists(const std::string& path) override;
     ReadResult ReadFile(const std::string& path) override;
+    void ReadFileInto(const std::string& path, ReadResult& into) override;
     SystemError ReplaceFile(const std::string& path, std::string_view bytes) override;
     SystemError CreateFolder(const std::string& path) override;
     SystemError RemoveFolder(const std::string& path) override;

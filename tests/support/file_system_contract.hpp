@@ -83,6 +83,23 @@ TYPED_TEST_P(FileSystemContract, AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAN
     EXPECT_NE(this->fs().WriteFlushedCopy(this->Path("no folder\\x.txt"), "x", 1), 0u);
 }
 
+// A backup reads every list into the same room: nothing of an earlier file may show through.
+TYPED_TEST_P(FileSystemContract, AReadIntoAUsedResultGivesWhatAFreshReadGives) {
+    this->setup_.Write(this->Path("long.txt"), "a longer thread list", 1);
+    this->setup_.Write(this->Path("short.txt"), "s", 2);
+    ReadResult into;
+    for (const char* name : {"long.txt", "short.txt", "missing.txt", "long.txt"}) {
+        SCOPED_TRACE(name);
+        this->fs().ReadFileInto(this->Path(name), into);
+        const ReadResult fresh = this->fs().ReadFile(this->Path(name));
+        EXPECT_EQ(into.status, fresh.status);
+        EXPECT_EQ(into.bytes, fresh.bytes);
+        EXPECT_EQ(into.stamp.size, fresh.stamp.size);
+        EXPECT_EQ(into.stamp.lastWrite, fresh.stamp.lastWrite);
+    }
+    EXPECT_EQ(into.bytes, "a longer thread list");
+}
+
 TYPED_TEST_P(FileSystemContract, TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole) {
     const std::string oldest = this->Path("oldest");
     const std::string newer = this->Path("newer");
@@ -159,6 +176,7 @@ TYPED_TEST_P(FileSystemContract, AFolderLockCanBeTakenAgainByItsHolder) {
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContract, ACopyKeepsTheSourcesTimeAndAttributes,
                             ALinkSharesBytesUntilOneNameIsReplaced,
                             AFlushedCopyHoldsTheBytesAndTimeAndNeverTakesAName,
+                            AReadIntoAUsedResultGivesWhatAFreshReadGives,
                             TheShellsDeletionTakesTextFilesOnlyAndLeavesOtherNamesWhole,
                             RenamingOntoAnExistingFolderFails, NamesWindowsTakesForOneShareAKey,
                             AFolderLockCanBeTakenAgainByItsHolder);
