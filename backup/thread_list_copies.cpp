@@ -75,11 +75,12 @@ public:
     // Stores the list at `listPath` under the name `index`; Missing when there is none.
     Stored Store(std::size_t index, const std::string& listPath) {
         position_ = index;
-        ReadResult list = files_.ReadFile(listPath);
+        files_.ReadFileInto(listPath, list_);
+        const ReadResult& list = list_;
         if (list.status == ReadResult::Status::Missing) {
             return Stored::Missing;
         }
-        Previous previous = PreviousOf(index);
+        Previous previous = PreviousOf(index, previousBytes_);
         if (list.status != ReadResult::Status::Ok) {
             // Held by another program, or saved by Quillby during each read: the list itself
             // may be sound, so the board counts as an error, not as damaged.
@@ -127,7 +128,7 @@ public:
 
     // No board of the name `index` has a list: the name gets no file.
     void StoreNothing(std::size_t index) {
-        if (!staged_ && PreviousOf(index).stamp) {
+        if (!staged_ && StampOfPrevious(index)) {
             Open(index, 0);
         }
     }
@@ -144,29 +145,40 @@ public:
     }
 
 private:
-    // The name's file in the newest generation, read at most once.
+    // The name's file in the newest generation, read at most once into `bytes`.
     struct Previous {
         std::string path;
         std::optional<FileStamp> stamp; // as its folder lists it
         bool listed = false;
-        std::optional<ReadResult> read;
+        ReadResult& bytes;
+        bool read = false;
 
         const ReadResult& Read(FileSystem& files) {
             if (!read) {
-                read = files.ReadFile(path);
+                files.ReadFileInto(path, bytes);
+                read = true;
             }
-            return *read;
+            return bytes;
         }
     };
 
-    Previous PreviousOf(std::size_t index) {
-        Previous previous;
-        previous.path = JoinPath(newest_.Folder(), names_[index].name);
-        previous.stamp = newest_.Find(names_[index].key);
+    std::string PathOfPrevious(std::size_t index) const {
+        return JoinPath(newest_.Folder(), names_[index].name);
+    }
+
+    std::optional<FileStamp> StampOfPrevious(std::size_t index) {
+        if (std::optional<FileStamp> listed = newest_.Find(names_[index].key)) {
+            return listed;
+        }
+        // A folder that could not be listed must not cost a board its carried backup.
+        return newest_.Empty() ? files_.Stamp(PathOfPrevious(index)) : std::nullopt;
+    }
+
+    Previous PreviousOf(std::size_t index, ReadResult& bytes) {
+        Previous previous{PathOfPrevious(index), newest_.Find(names_[index].key), false, bytes};
         previous.listed = previous.stamp.has_value();
-        if (!previous.stamp && newest_.Empty()) {
-            // A folder that could not be listed must not cost a board its carried backup.
-            previous.stamp = files_.Stamp(previous.path);
+        if (!previous.listed) {
+            previous.stamp = StampOfPrevious(index);
         }
         return previous;
     }
@@ -255,7 +267,7 @@ private:
         staged_ = result_.staged = true;
         for (const std::size_t kept : kept_) {
             position_ = kept;
-            Previous previous = PreviousOf(kept);
+            Previous previous = PreviousOf(kept, replayBytes_);
             const Stored stored = Carry(kept, previous, Stored::AsItIs);
             if (stored == Stored::Stopped) {
                 return false;
@@ -272,7 +284,7 @@ private:
         expected_.assign(names_.size(), 0);
         whole_.assign(names_.size(), 0);
         for (const std::size_t kept : kept_) {
-            whole_[kept] = OnDisk(PreviousOf(kept).stamp->size);
+            whole_[kept] = OnDisk(StampOfPrevious(kept)->size);
         }
         if (index < names_.size()) {
             expected_[index] = whole_[index] = currentBytes;
@@ -283,7 +295,7 @@ private:
                 if (!list) {
                     continue;
                 }
-                const std::optional<FileStamp> previous = PreviousOf(later).stamp;
+                const std::optional<FileStamp> previous = StampOfPrevious(later);
                 whole_[later] = OnDisk(list->size);
                 const bool unchanged = previous && previous->size == list->size &&
                                        previous->lastWrite == list->lastWrite;
@@ -312,6 +324,10 @@ private:
     bool staged_ = false;
     bool stopped_ = false;
     std::vector<std::optional<PackedTime>> times_; // by name
+    // Read into again and again, so that the heap gives no new block for each list.
+    ReadResult list_;
+    ReadResult previousBytes_;
+    ReadResult replayBytes_;
     // Before the staging folder opens: the names that would hold the newest generation's file.
     std::vector<std::size_t> kept_;
     std::size_t matchedListed_ = 0;

@@ -45,6 +45,23 @@ std::optional<std::string> ReadWhole(const std::wstring& path) {
     return bytes;
 }
 
+// The whole file into `bytes`, which keeps its room from one file to the next.
+bool ReadInto(const std::wstring& path, std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const bool sized = GetFileSizeEx(file, &size) != FALSE;
+    bytes.resize(sized ? static_cast<std::size_t>(size.QuadPart) : 0);
+    DWORD read = 0;
+    const BOOL ok = bytes.empty() ||
+                    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return sized && ok && read == bytes.size();
+}
+
 std::wstring Numbered(const std::wstring& folder, std::size_t i) {
     return folder + L"\\" + std::to_wstring(i) + L".txt";
 }
@@ -110,11 +127,12 @@ ReadCompareFloor ReadAndCompareThreadLists(const std::vector<std::wstring>& path
         before.push_back(Numbered(previous, i));
     }
     ReadCompareFloor floor;
+    // The same two buffers for every pair: the least a loop can ask of the heap.
+    std::string list;
+    std::string backup;
     const Stopwatch watch;
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::optional<std::string> list = ReadWhole(paths[i]);
-        const std::optional<std::string> backup = ReadWhole(before[i]);
-        if (list && backup && *list == *backup) {
+        if (ReadInto(paths[i], list) && ReadInto(before[i], backup) && list == backup) {
             ++floor.equal;
         }
     }

@@ -40,8 +40,9 @@ struct ReadCompareFloor {
     std::size_t equal = 0; // lists whose file in `previous` held the same bytes
 };
 
-// For each path, the list and the same-numbered file in `previous` read whole and compared,
-// nothing written: the floor under a backup run that finds nothing new.
+// For each path, the list and the same-numbered file in `previous` read whole into the same
+// two buffers and compared, nothing written: the floor under a backup run that finds nothing
+// new.
 ReadCompareFloor ReadAndCompareThreadLists(const std::vector<std::wstring>& paths,
                                            const std::wstring& previous);
 
