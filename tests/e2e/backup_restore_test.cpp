@@ -778,6 +778,7 @@ TEST_F(E2eBackupRestore, AWriteThatFindsTheDiskFullCostsNoGeneration) {
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(torn, Generation(1));
     EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+}
 
 // What a crash leaves: a list cut to nothing and two whose data never reached the disk, one of
 // them with a damaged backup too. The sort at start-up ticks the two that can be put back,
