@@ -108,8 +108,8 @@ bool StoreRuns::RunBackup() {
         return true;
     }
     BackupRunResult result;
-    ports_.view.RunApart(RunKind::Backup, [&](RunControl&) {
-        result = BackUpThreadLists(ports_.files, rows, settings_.HostLogDir, ports_.store);
+    ports_.view.RunApart(RunKind::Backup, [&](RunControl& control) {
+        result = BackUpThreadLists(ports_.files, rows, settings_.HostLogDir, ports_.store, control);
     });
     if (result.outcome == BackupRunResult::Outcome::Busy) {
         ShowPlainMessage(run, kStoreBusy);
@@ -117,6 +117,10 @@ bool StoreRuns::RunBackup() {
     }
     if (result.outcome == BackupRunResult::Outcome::Refused) {
         ShowPlainMessage(run, WithNotRemoved(RefusalMessage(result.step), result.notRemoved));
+        return false;
+    }
+    if (result.outcome == BackupRunResult::Outcome::Stopped) {
+        ShowPlainMessage(run, WithNotRemoved(kBackupStopped, result.notRemoved));
         return false;
     }
     if (result.outcome == BackupRunResult::Outcome::DiskFull) {
@@ -151,10 +155,11 @@ bool StoreRuns::RunRestore() {
     ErrorLog log(GetVersionText(), DisplayText(ports_.dateFormats, ports_.clock.Now()), source,
                  settings_.HostLogDir);
     RestoreRunResult result;
-    ports_.view.RunApart(RunKind::Restore, [&](RunControl&) {
+    ports_.view.RunApart(RunKind::Restore, [&](RunControl& control) {
         result = RestoreThreadLists(
             ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
-            settings_.HostLogDir, [this] { return boards_.SharedNamesOfCatalogue(); }, log);
+            settings_.HostLogDir, [this] { return boards_.SharedNamesOfCatalogue(); }, log,
+            control);
         // The store is let go on the thread that took it.
         result.lock.reset();
     });
@@ -170,13 +175,20 @@ bool StoreRuns::RunRestore() {
             ShowErrorReport(run, failure.text);
         }
     }
-    if (result.errors == 0) {
+    if (result.stopped) {
+        // What was done, and what the undo can take back; failures still go into the log.
+        ShowPlainMessage(run, RestoreStoppedReport(result.errors, result.tried, result.total));
+        if (result.errors == 0) {
+            return false;
+        }
+    } else if (result.errors == 0) {
         if (!result.notRemoved.empty()) {
             ShowPlainMessage(run, NotRemovedNote(result.notRemoved));
         }
         return true; // an earlier run's log stays as it was
+    } else {
+        ShowPlainMessage(run, RestoreReport(result.errors, result.total, result.notRemoved));
     }
-    ShowPlainMessage(run, RestoreReport(result.errors, result.total, result.notRemoved));
     const std::string& logPath = ports_.store.ErrorLogPath();
     if (ports_.files.ReplaceFile(logPath, log.Finish(result.errors, result.total)) != 0) {
         throw CannotCreateError(logPath);

@@ -47,7 +47,8 @@ std::uint64_t Shortfall(FileSystem& files, const BackupStore& store, std::uint64
 } // namespace
 
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
-                                  const std::string& hostLogDir, const BackupStore& store) {
+                                  const std::string& hostLogDir, const BackupStore& store,
+                                  RunControl& control) {
     // The store's lock is named after the store folder itself once that exists, so a run that
     // makes it makes it first: whoever comes later takes the same lock by any path.
     if (!files.FolderExists(store.Folder()) && files.CreateFolder(store.Folder()) != 0) {
@@ -92,7 +93,17 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
         return slot->staging;
     };
     StagedCopies copies =
-        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), openStaging);
+        CopyThreadLists(rows, files, hostLogDir, store.Generation(1), openStaging, control);
+    if (copies.userStopped) {
+        // Half a generation is no backup: the store stays as it was.
+        if (copies.staged) {
+            AddNotRemoved(notRemoved, DiscardStaging(files, store));
+        }
+        BackupRunResult stopped;
+        stopped.outcome = BackupRunResult::Outcome::Stopped;
+        stopped.notRemoved = std::move(notRemoved);
+        return stopped;
+    }
     if (refusal.Failed()) {
         return Refused(std::move(refusal), notRemoved);
     }

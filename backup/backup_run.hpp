@@ -6,6 +6,7 @@
 #include "backup/generation_rotation.hpp"
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
+#include "platform/run_control.hpp"
 
 #include <cstdint>
 #include <map>
@@ -20,6 +21,7 @@ struct BackupRunResult {
         NoNewGeneration, // no complete generation came about; nothing changed
         Refused,         // the store could not be made ready: `step` says why
         Busy,            // another Stashkit keeps the store; nothing was touched
+        Stopped, // the user stopped the run before its generation was complete; nothing changed
         // "001" already held every list as the run would have stored it, and nothing else:
         // nothing changed, and that is a backup like Rotated.
         Unchanged,
@@ -42,7 +44,14 @@ struct BackupRunResult {
 };
 
 // Backs up every row of a non-empty list into `store`.
+// `control` sees how far the copies are and may stop them: a stopped run adds no generation.
 BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
-                                  const std::string& hostLogDir, const BackupStore& store);
+                                  const std::string& hostLogDir, const BackupStore& store,
+                                  RunControl& control);
+inline BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
+                                         const std::string& hostLogDir, const BackupStore& store) {
+    UnwatchedRun unwatched;
+    return BackUpThreadLists(files, rows, hostLogDir, store, unwatched);
+}
 
 } // namespace stashkit

@@ -75,7 +75,8 @@ int CountTickedRows(const BoardRows& rows) {
 RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
                                     const BackupStore& store, int generation,
                                     const std::string& hostLogDir,
-                                    const SharedNamesQuery& sharedNames, ErrorLog& log) {
+                                    const SharedNamesQuery& sharedNames, ErrorLog& log,
+                                    RunControl& control) {
     // A generation is read only from a whole store that no other run is changing.
     StoreHold hold = HoldStore(files, store);
     if (hold.Busy()) {
@@ -117,8 +118,16 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
     }
     auto replacement = replacements.begin();
     for (const BoardRow& row : rows) {
-        if (row.Checked &&
-            !RestoreRow(files, formats, row, *replacement++, log, result.infoFailures)) {
+        if (!row.Checked) {
+            continue;
+        }
+        control.Progress(result.tried, result.total);
+        if (control.StopAsked()) {
+            result.stopped = true;
+            break;
+        }
+        ++result.tried;
+        if (!RestoreRow(files, formats, row, *replacement++, log, result.infoFailures)) {
             ++result.errors;
         }
     }

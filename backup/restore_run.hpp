@@ -8,6 +8,7 @@
 #include "boards/board_row.hpp"
 #include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
+#include "platform/run_control.hpp"
 
 #include <functional>
 #include <memory>
@@ -41,8 +42,11 @@ struct RestoreRunResult {
     // Folders of the store that could not be removed (a file in one held open); no generation
     // needs them and the next run tries again.
     std::vector<std::string> notRemoved;
-    // With Restored: the store stays held while the user reads the info-file failures, which
-    // belong to the run; the report after them need not keep another Stashkit waiting.
+    // With Restored: the user stopped the run after `tried` of the ticked rows, each of them
+    // whole; the undo holds what they replaced.
+    bool stopped = false;
+    int tried = 0;
+    // With Restored: the store's hold, for the caller to let go on the thread that took it.
     std::unique_ptr<FolderLock> lock;
 };
 
@@ -56,10 +60,20 @@ int CountTickedRows(const BoardRows& rows);
 // info file it replaces is kept in the store's undo folder. A missing backup file or a failed
 // copy goes into `log`; a board whose info file cannot be handled counts too, and the others
 // still follow. A board whose backup file name is shared is logged as not found: its file may
-// hold another board's thread list.
+// hold another board's thread list. `control` sees how far the run is and may stop it between
+// two boards.
 RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
                                     const BackupStore& store, int generation,
                                     const std::string& hostLogDir,
-                                    const SharedNamesQuery& sharedNames, ErrorLog& log);
+                                    const SharedNamesQuery& sharedNames, ErrorLog& log,
+                                    RunControl& control);
+inline RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats,
+                                           const BoardRows& rows, const BackupStore& store,
+                                           int generation, const std::string& hostLogDir,
+                                           const SharedNamesQuery& sharedNames, ErrorLog& log) {
+    UnwatchedRun unwatched;
+    return RestoreThreadLists(files, formats, rows, store, generation, hostLogDir, sharedNames, log,
+                              unwatched);
+}
 
 } // namespace stashkit

@@ -137,4 +137,11 @@ std::string UndoNotStartedMessage(const std::string& path) {
            ")\r\nスレッド一覧は書き換えていません。";
 }
 
+std::string RestoreStoppedReport(int errors, int tried, int total) {
+    return "書き戻しを中止しました。\r\n\r\n書き戻した板 ：\t" + std::to_string(tried - errors) +
+           "件\r\n失敗した板 ：\t" + std::to_string(errors) + "件\r\n書き戻していない板 ：\t" +
+           std::to_string(total - tried) +
+           "件\r\n\r\n書き戻した板は「編集」の「書き戻しを元に戻す」で元に戻せます。";
+}
+
 } // namespace stashkit

@@ -15,6 +15,8 @@ inline constexpr const char* kNoTickedRow =
 inline constexpr const char* kInfoKeyCount = "エラー：inf内のDateTimeキーが一つではありません。";
 inline constexpr const char* kBackupDone = "バックアップ完了";
 inline constexpr const char* kRestoreDone = "書き戻し完了";
+inline constexpr const char* kBackupStopped =
+    "バックアップを中止しました。\r\nバックアップフォルダ (001～003) は前回のまま残してあります。";
 inline constexpr const char* kNotRemovedHeading =
     "次のフォルダを削除できませんでした。次回、もう一度削除を試みます。";
 inline constexpr const char* kUndoQuestionCaption = "Stashkit - 書き戻しの取り消し";
@@ -48,6 +50,10 @@ struct BackupTally {
 // The counts, then a line for each of the tally's findings, then the folders of the store that
 // could not be removed.
 std::string BackupReport(const BackupTally& tally, const std::vector<std::string>& notRemoved = {});
+
+// A restore the user stopped: how many of the ticked boards it wrote back, whole, and how many
+// it left as they were.
+std::string RestoreStoppedReport(int errors, int tried, int total);
 
 std::string MissingSourceMessage(const std::string& sourceFolder);
 // The counts, then the folders of the store that could not be removed.

@@ -378,12 +378,18 @@ bool LooksDamaged(std::string_view bytes) {
 
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                              const std::string& hostLogDir, const std::string& newestPath,
-                             const OpenStaging& openStaging) {
+                             const OpenStaging& openStaging, RunControl& control) {
     StagedCopies result;
     const std::vector<NamedBoards> names =
         GroupByBackupName(rows, files, hostLogDir, result.errors);
     StagingWriter writer(files, result, names, newestPath, openStaging);
+    const int total = static_cast<int>(names.size());
     for (std::size_t index = 0; index < names.size() && !writer.Stopped(); ++index) {
+        control.Progress(static_cast<int>(index), total);
+        if (control.StopAsked()) {
+            result.userStopped = true;
+            return result;
+        }
         const NamedBoards& named = names[index];
         // One file for two thread lists: the store keeps the upper one, but a restore can
         // trust it for neither, so both are errors of the backup.
@@ -410,6 +416,7 @@ StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
             writer.StoreNothing(index);
         }
     }
+    control.Progress(total, total);
     writer.Finish();
     result.times = writer.Times();
     return result;

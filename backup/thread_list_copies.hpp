@@ -4,6 +4,7 @@
 
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
+#include "platform/run_control.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,8 @@ struct StagedCopies {
     // opening was refused (`refused`).
     bool staged = false;
     bool refused = false;
+    // The user asked the run to stop; the names from `stoppedAt` on were not looked at.
+    bool userStopped = false;
     // A write found the disk full and the copies stopped there; the bytes that the copies from
     // that one on were expected to take.
     bool diskFull = false;
@@ -59,6 +62,6 @@ bool LooksDamaged(std::string_view bytes);
 // opened. A write that finds the disk full stops the copies.
 StagedCopies CopyThreadLists(const BoardRows& rows, FileSystem& files,
                              const std::string& hostLogDir, const std::string& newestPath,
-                             const OpenStaging& openStaging);
+                             const OpenStaging& openStaging, RunControl& control);
 
 } // namespace stashkit

@@ -2,6 +2,7 @@
 // over an in-memory Quillby and store.
 
 #include "app/command.hpp"
+#include "backup/run_messages.hpp"
 #include "resources/version.h"
 #include "tests/support/backup_world.hpp"
 #include "tests/support/main_window_rig.hpp"
@@ -513,6 +514,47 @@ TEST_F(StoreRunsTest, AStoreAnotherStashkitHoldsIsLeftToIt) {
         EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news s1");
     }
     ExpectButtonReady(MainButton::Restore);
+}
+
+// The user stops a backup at any list: the store stays exactly as it was, and the report says so.
+TEST_F(StoreRunsTest, AStoppedBackupLeavesEveryGenerationAsItWas) {
+    for (int stopAfter = 0; stopAfter <= 3; ++stopAfter) {
+        SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " progress steps");
+        BackupWorld world;
+        world.StartWithBoards();
+        world.files.AddFile(kStore + "001\\news.txt", "previous", kYesterday);
+        world.files.AddFile(kStore + "002\\news.txt", "older", kYesterday);
+        world.files.AddFile(kStore + "003\\news.txt", "oldest", kYesterday);
+        const std::vector<std::string> before = world.files.Tree(kStore);
+        world.view.runControl.stopAfterSteps = stopAfter;
+        world.window.OnCommand(Command::Backup);
+        EXPECT_EQ(world.boxes.Texts(), std::vector<std::string>{kBackupStopped});
+        EXPECT_EQ(world.files.Tree(kStore), before);
+        EXPECT_EQ(world.files.Bytes(kStore + "001\\news.txt"), "previous");
+        EXPECT_EQ(world.view.runsApart.back(), RunKind::Backup);
+        world.ExpectButtonReady(MainButton::Backup);
+    }
+}
+
+// Stopped after its first board, a restore leaves that board whole and the others as they were,
+// says what it did, and its undo takes back what it replaced.
+TEST_F(RestoreTest, AStoppedRestoreEndsAfterAWholeBoardAndCanBeUndone) {
+    view.runControl.stopAfterSteps = 2; // the first board's step, then the second's: stop
+    window.OnCommand(Command::Restore);
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news backup");
+    EXPECT_NE(files.Bytes(kLog + "s1\\news\\subject.inf").find("DateTime=2003/02/28"),
+              std::string::npos);
+    EXPECT_EQ(files.Bytes(kLog + "s1\\live\\subject.txt"), "live");
+    EXPECT_EQ(files.Bytes(kLog + "s2\\gone\\subject.txt"), "gone");
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{RestoreStoppedReport(0, 1, 3)});
+    EXPECT_TRUE(view.IsEnabled(Command::UndoRestore));
+
+    boxes.shown.clear();
+    view.runControl.stopAfterSteps = -1;
+    boxes.answers.push_back(MsgResult::Yes);
+    window.OnCommand(Command::UndoRestore);
+    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "damaged");
+    EXPECT_EQ(files.Bytes(kLog + "s1\\live\\subject.txt"), "live");
 }
 
 } // namespace
