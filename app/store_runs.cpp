@@ -11,6 +11,8 @@
 #include "backup/undo_run.hpp"
 #include "platform/app_error.hpp"
 
+#include <memory>
+
 namespace stashkit {
 
 namespace {
@@ -81,15 +83,16 @@ void StoreRuns::RecoverStore() {
     if (!ports_.files.FolderExists(ports_.store.Folder())) {
         return;
     }
+    // On the window's thread: it takes a moment, and a close that arrives while the window is
+    // first shown must not meet a window held modal.
     StoreStepResult recovery;
-    const ModalState::Scope working(ports_.modal, ModalState::Kind::Work);
-    ports_.view.RunApart(RunKind::Recovery, [&](RunControl&) {
+    {
         // Another Stashkit at work on the store settles it itself.
         const StoreHold hold = HoldStore(ports_.files, ports_.store);
         if (!hold.Busy()) {
             recovery = hold.recovery;
         }
-    });
+    }
     if (recovery.Failed()) {
         ShowPlainMessage(ports_.boxes,
                          WithNotRemoved(RefusalMessage(recovery), recovery.notRemoved));
@@ -168,6 +171,12 @@ bool StoreRuns::RunRestore() {
         ShowPlainMessage(run, WithNotRemoved(WhyNotRestored(result, source), result.notRemoved));
         return false;
     }
+    // The failures belong to the run: another Stashkit waits until they are read. The run let
+    // the store go on its own thread, and the store is whole by now, so the gap costs nothing.
+    std::unique_ptr<FolderLock> held;
+    if (!result.infoFailures.empty()) {
+        held = ports_.files.LockFolder(ports_.store.Folder());
+    }
     for (const InfoFileFailure& failure : result.infoFailures) {
         if (failure.plain) {
             ShowPlainMessage(run, failure.text);
@@ -175,6 +184,7 @@ bool StoreRuns::RunRestore() {
             ShowErrorReport(run, failure.text);
         }
     }
+    held.reset();
     if (result.stopped) {
         // What was done, and what the undo can take back; failures still go into the log.
         ShowPlainMessage(run, RestoreStoppedReport(result.errors, result.tried, result.total));

@@ -28,8 +28,9 @@ TEST_F(E2eSessionEnd, AnIdleWindowLetsTheSessionEndAndSavesWhatACloseSaves) {
     HWND main = DismissBoxesUntilMainWindow(stashkit.Id());
     ASSERT_NE(nullptr, main);
     // What this session changes: the age filter, the report level and the window's place.
-    PostCommand(main, IDM_V_1H);
-    PostCommand(main, IDM_T_REPORT_NONE);
+    // Sent, not posted: a message sent from outside overtakes the posted ones.
+    ASSERT_TRUE(Ask(main, WM_COMMAND, IDM_V_1H));
+    ASSERT_TRUE(Ask(main, WM_COMMAND, IDM_T_REPORT_NONE));
     SetWindowPos(main, nullptr, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     EXPECT_EQ(std::optional<LRESULT>(TRUE), Ask(main, WM_QUERYENDSESSION, 0));
