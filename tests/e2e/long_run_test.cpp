@@ -22,16 +22,6 @@ constexpr int kBoards = 2000;
 constexpr std::size_t kListBytes = 48 * 1024;
 constexpr ULONGLONG kAnswerWithinMs = 250;
 
-// The answer to a message sent from outside, or nothing when none came within `timeoutMs`.
-std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs = 5000) {
-    DWORD_PTR answer = 0;
-    if (SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) ==
-        0) {
-        return std::nullopt;
-    }
-    return static_cast<LRESULT>(answer);
-}
-
 // Every file under `folder` as "name = bytes' size and first line", sorted.
 std::vector<std::string> Fingerprint(const fs::path& folder) {
     std::vector<std::string> files;

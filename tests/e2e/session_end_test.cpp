@@ -11,16 +11,6 @@ namespace {
 
 using E2eSessionEnd = ProgramTest;
 
-// The answer to a message sent from outside, or nothing when none came within `timeoutMs`.
-std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs = 5000) {
-    DWORD_PTR answer = 0;
-    if (SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) ==
-        0) {
-        return std::nullopt;
-    }
-    return static_cast<LRESULT>(answer);
-}
-
 TEST_F(E2eSessionEnd, AnIdleWindowLetsTheSessionEndAndSavesWhatACloseSaves) {
     LeaveHostEndUnjudged(quillby_);
     folder_.WriteIni(IniText(Ini()));

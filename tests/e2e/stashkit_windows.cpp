@@ -68,6 +68,15 @@ Process WaitForStashkitStartedIn(const std::filesystem::path& folder, HWND* main
     return *mainWindow != nullptr ? Process::Adopt(ProcessOf(*mainWindow)) : Process();
 }
 
+std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs) {
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer) ==
+        0) {
+        return std::nullopt;
+    }
+    return static_cast<LRESULT>(answer);
+}
+
 std::optional<DWORD> CloseMainWindow(const Process& process, HWND mainWindow) {
     PostClose(mainWindow);
     return process.WaitForExit();

@@ -34,6 +34,9 @@ HWND DismissBoxesUntilMainWindow(DWORD processId, std::vector<std::string>* text
 Process WaitForStashkitStartedIn(const std::filesystem::path& folder, HWND* mainWindow,
                                  Milliseconds timeout = kDefaultWait);
 
+// The answer to a message sent from outside, or nothing when none came within `timeoutMs`.
+std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, UINT timeoutMs = 5000);
+
 // Closes the main window and returns the exit code, or nothing when the program stays.
 std::optional<DWORD> CloseMainWindow(const Process& process, HWND mainWindow);
 
