@@ -12,6 +12,7 @@
 #include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
 #include "tests/support/packed_time.hpp"
+#include "tests/support/store_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,122 +26,10 @@
 namespace stashkit {
 namespace {
 
-using testing::FaultName;
-using testing::MemoryFileSystem;
-using testing::Packed;
-using testing::RunWithFault;
+using namespace stashkit::testing;
+using namespace stashkit::testing::store_world;
 using Outcome = BackupRunResult::Outcome;
 using StepOutcome = StoreStepResult::Outcome;
-using Generation = std::map<std::string, std::string>; // backup file name -> bytes
-
-const std::string kStore = "C:\\Tools\\Stashkit\\backup";
-const BackupStore kBackupStore("C:\\Tools\\Stashkit\\Stashkit.exe");
-const std::string kLog = "C:\\Quillby\\log";
-constexpr SystemError kAccessDenied = 5;
-const std::vector<std::string> kBoards{"a", "b", "c", "d"};
-const PackedTime kBackedUp = Packed(2026, 12, 1);
-
-std::string Folder(int generation) {
-    return kStore + "\\00" + std::to_string(generation);
-}
-
-std::string ThreadList(const std::string& board) {
-    return kLog + "\\srv\\" + board + "\\subject.txt";
-}
-
-// A generation whose every board holds `tag` and its own name, so the test can tell them apart.
-Generation Tagged(const std::string& tag) {
-    Generation generation;
-    for (const std::string& board : kBoards) {
-        generation[board + ".txt"] = tag + " " + board;
-    }
-    return generation;
-}
-
-const Generation kNew = Tagged("now");
-const Generation kG1 = Tagged("G1");
-const Generation kG2 = Tagged("G2");
-const Generation kG3 = Tagged("G3");
-
-struct World {
-    MemoryFileSystem files;
-    BoardRows rows;
-
-    World() {
-        for (const std::string& board : kBoards) {
-            files.AddFile(ThreadList(board), "now " + board, Packed(2026, 12, 17, 8));
-            BoardRow row;
-            row.Name = board;
-            row.Server = "srv";
-            row.Folder = board;
-            rows.push_back(row);
-        }
-        files.AddFolder(kStore);
-    }
-    void Put(int generation, const Generation& content) {
-        files.AddFolder(Folder(generation));
-        for (const auto& [name, bytes] : content) {
-            files.AddFile(Folder(generation) + "\\" + name, bytes, kBackedUp);
-        }
-    }
-    void ThreeGenerations() {
-        Put(1, kG1);
-        Put(2, kG2);
-        Put(3, kG3);
-    }
-    // Every thread list as `content` holds it, at the time of the generations' files.
-    void ListsAsIn(const Generation& content) {
-        for (const std::string& board : kBoards) {
-            files.AddFile(ThreadList(board), content.at(board + ".txt"), kBackedUp);
-        }
-    }
-    BackupRunResult Run() { return BackUpThreadLists(files, rows, kLog, kBackupStore); }
-    Generation In(int generation) const { return files.FilesIn(Folder(generation)); }
-    bool StandsWhole(const Generation& content) const {
-        for (int generation = 1; generation <= 3; ++generation) {
-            if (files.HasFolder(Folder(generation)) && In(generation) == content) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // A folder of the store (below it) that holds a file another program keeps open, as a run
-    // that was killed or could not delete it left it.
-    void LeaveHeld(const std::string& folder) {
-        files.AddFile(kStore + "\\" + folder + "\\held.txt", "held");
-        files.heldOpen.insert(kStore + "\\" + folder + "\\held.txt");
-        held.push_back(folder);
-    }
-    void LetGo() {
-        files.heldOpen.clear();
-        held.clear();
-    }
-    // The folders LeaveHeld made, as a run names them.
-    std::vector<std::string> Held() const {
-        std::vector<std::string> folders;
-        for (const std::string& folder : held) {
-            folders.push_back(kStore + "\\" + folder);
-        }
-        return folders;
-    }
-    // Nothing but the three generation folders and their text files, and the held folders
-    // with nothing but their held file.
-    void ExpectOnlyGenerations() const {
-        std::set<std::string> allowed;
-        for (const std::string& folder : held) {
-            allowed.insert(folder + "\\");
-            allowed.insert(folder + "\\held.txt");
-        }
-        for (const std::string& path : files.Tree(kStore)) {
-            const bool generationFolder = path == "001\\" || path == "002\\" || path == "003\\";
-            const bool backupFile =
-                path.size() > 4 && path[3] == '\\' && path.substr(path.size() - 4) == ".txt";
-            EXPECT_TRUE(generationFolder || backupFile || allowed.count(path) != 0) << path;
-        }
-    }
-
-    std::vector<std::string> held;
-};
 
 TEST(BackupRunTest, EveryWayOutLeavesTheStoreAsExpected) {
     const Generation empty;
@@ -292,112 +181,6 @@ TEST(BackupRunTest, EveryWayOutLeavesTheStoreAsExpected) {
     }
 }
 
-// A folder of the store that will not go (a file in it held open by another program) stands
-// in no generation's way: the run goes on, never fills it again, names it, and removes it once
-// it can. A rotation that an earlier run left half done and that cannot be finished is another
-// matter: the generations are then not where they belong, and the run refuses.
-TEST(BackupRunTest, AFolderThatWillNotGoIsNamedAndTheRunGoesOn) {
-    Generation withHeld = kNew;
-    withHeld["held.txt"] = "held";
-    const struct {
-        const char* name;
-        std::vector<std::string> held; // folders below the store with a file held open
-        Outcome outcome;
-        std::string refusal; // with Refused: the folder named, below the store
-    } cases[] = {
-        {"a set-aside generation", {"retired"}, Outcome::Rotated, ""},
-        {"a killed run's copies", {"staging"}, Outcome::Rotated, ""},
-        {"a set-aside generation, then a killed run's copies beside it",
-         {"retired", "staging-2"},
-         Outcome::Rotated,
-         ""},
-        {"a killed run's copies, then a set-aside generation beside them",
-         {"retired-2", "staging"},
-         Outcome::Rotated,
-         ""},
-        {"every slot", {"retired-2", "staging", "staging-3"}, Outcome::Refused, "\\staging"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        World world;
-        world.ThreeGenerations();
-        for (const std::string& folder : c.held) {
-            world.LeaveHeld(folder);
-        }
-        const BackupRunResult first = world.Run();
-        EXPECT_EQ(first.outcome, c.outcome);
-        EXPECT_EQ(first.notRemoved, world.Held());
-        const bool rotated = c.outcome == Outcome::Rotated;
-        if (!rotated) {
-            EXPECT_EQ(first.step.outcome, StepOutcome::CannotPrepare);
-            EXPECT_EQ(first.step.folder, kStore + c.refusal);
-        }
-        EXPECT_EQ(world.In(1), rotated ? kNew : kG1);
-        EXPECT_EQ(world.In(2), rotated ? kG1 : kG2);
-        EXPECT_EQ(world.In(3), rotated ? kG2 : kG3);
-        world.ExpectOnlyGenerations();
-        for (const std::string& folder : world.held) {
-            EXPECT_EQ(world.files.FilesIn(kStore + "\\" + folder),
-                      (Generation{{"held.txt", "held"}}))
-                << folder << " is never filled again";
-        }
-
-        world.LetGo();
-        world.files.WriteInPlace(ThreadList("a"), "later a");
-        const BackupRunResult second = world.Run();
-        EXPECT_EQ(second.outcome, Outcome::Rotated);
-        EXPECT_TRUE(second.notRemoved.empty());
-        EXPECT_EQ(world.In(1).at("a.txt"), "later a");
-        EXPECT_EQ(world.In(2), rotated ? kNew : kG1);
-        world.ExpectOnlyGenerations();
-    }
-}
-
-// A set-aside generation that will not go must not make the copies of a later run look
-// complete: with a gap among the generations, a rotation rolled forward from half-filled copies
-// would make them "001". Killed at any step, the run leaves every generation whole.
-TEST(BackupRunTest, CopiesBesideAFolderThatWillNotGoAreNeverTakenForAGeneration) {
-    for (int k = 1;; ++k) {
-        SCOPED_TRACE(FaultName(true, k));
-        World world;
-        world.LeaveHeld("retired");
-        world.Put(1, kG1);
-        world.Put(3, kG3);
-        world.files.folderFailures[Folder(2)] = kAccessDenied; // the gap stays
-        const bool faultReached = RunWithFault(world.files, true, k, [&] { world.Run(); });
-        HoldStore(world.files, kBackupStore);
-        for (int generation = 1; generation <= 3; ++generation) {
-            const Generation held = world.In(generation);
-            EXPECT_TRUE(held.empty() || held == kG1 || held == kG3 || held == kNew)
-                << generation << ": " << held.size() << " files";
-        }
-        if (!faultReached) {
-            break;
-        }
-    }
-}
-
-TEST(BackupRunTest, ARotationThatCannotBeFinishedStillRefusesTheRun) {
-    World world;
-    world.Put(1, kG1);
-    world.Put(2, kG2);
-    world.files.AddFolder(kStore + "\\retired"); // "003" set aside, "002" not yet moved
-    for (const auto& [name, bytes] : kNew) {
-        world.files.AddFile(kStore + "\\staging\\" + name, bytes);
-    }
-    world.files.renameFailures[Folder(2)] = kAccessDenied;
-    const BackupRunResult result = world.Run();
-    EXPECT_EQ(result.outcome, Outcome::Refused);
-    EXPECT_EQ(result.step.outcome, StepOutcome::CannotPrepare);
-    EXPECT_EQ(result.step.folder, Folder(3));
-    EXPECT_EQ(world.files.FilesIn(kStore + "\\staging"), kNew) << "kept for the next run";
-
-    world.files.renameFailures.clear();
-    EXPECT_EQ(world.Run().outcome, Outcome::Rotated);
-    EXPECT_EQ(world.In(2), kNew);
-    EXPECT_EQ(world.In(3), kG1);
-}
-
 TEST(BackupRunTest, ACopyKeepsTheThreadListsTime) {
     World world;
     world.ThreeGenerations();
@@ -508,26 +291,6 @@ TEST(BackupRunTest, RunsThatKeepFailingKeepEveryGeneration) {
     EXPECT_EQ(world.In(1), kG1);
     EXPECT_EQ(world.In(2), kG2);
     EXPECT_EQ(world.In(3), kG3);
-}
-
-TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOldest) {
-    World world;
-    world.ThreeGenerations();
-    world.files.renameFailures[Folder(1)] = kAccessDenied;   // "001" -> "002"
-    world.files.failingMoves.insert({Folder(3), Folder(2)}); // the undo of "002" -> "003"
-    ASSERT_EQ(world.Run().outcome, Outcome::Refused);
-    EXPECT_TRUE(world.StandsWhole(kG1));
-    EXPECT_TRUE(world.StandsWhole(kG2));
-
-    world.files.renameFailures.clear();
-    world.files.failingMoves.clear();
-    // The first run's complete copies became a generation before the second run, which then
-    // finds nothing new.
-    ASSERT_EQ(world.Run().outcome, Outcome::Unchanged);
-    EXPECT_EQ(world.In(1), kNew);
-    EXPECT_EQ(world.In(2), kG1);
-    EXPECT_EQ(world.In(3), kG2);
-    world.ExpectOnlyGenerations();
 }
 
 // 001 already holds every list as the run would store it, and nothing else: the run adds no
@@ -669,28 +432,6 @@ TEST(BackupRunTest, ARunWithNothingNewAddsNoGeneration) {
     }
 }
 
-// The comparison is no second pass: wherever the first difference lies, every thread list is
-// read once, and a newest backup only where its size and time are the list's.
-TEST(BackupRunTest, EveryListIsReadOnceWhereverTheFirstChangeLies) {
-    for (const std::string& changed :
-         {std::string(), std::string("a"), std::string("c"), std::string("d")}) {
-        SCOPED_TRACE(changed.empty() ? "none" : changed);
-        World world;
-        world.ThreeGenerations();
-        world.ListsAsIn(kG1);
-        if (!changed.empty()) {
-            world.files.AddFile(ThreadList(changed), "now " + changed, Packed(2026, 12, 17));
-        }
-        EXPECT_EQ(world.Run().outcome, changed.empty() ? Outcome::Unchanged : Outcome::Rotated);
-        for (const std::string& board : kBoards) {
-            EXPECT_EQ(world.files.ReadCount(ThreadList(board)), 1) << board;
-            // Counted by the name it was read under, before any rotation.
-            const std::string backup = Folder(1) + "\\" + board + ".txt";
-            EXPECT_EQ(world.files.ReadCount(backup), board == changed ? 0 : 1) << board;
-        }
-    }
-}
-
 // Lists of 1 MB each, so that the room a test gives is plain to see.
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
 
@@ -793,161 +534,6 @@ TEST(BackupRunTest, AFullDiskNeverCostsAGeneration) {
     }
 }
 
-// A list unchanged since the newest backup costs a link, not a copy; a link never lets one
-// generation change another, through a rotation, a deletion of the oldest or a second name.
-TEST(BackupRunTest, UnchangedListsBecomeLinksAndChangedOnesCopies) {
-    for (const bool refused : {false, true}) {
-        SCOPED_TRACE(refused ? "links refused" : "links made");
-        World world;
-        world.ThreeGenerations();
-        world.files.refuseLinks = refused;
-        world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
-        world.files.AddFile(ThreadList("b"), "G1 b", kBackedUp);
-        world.files.AddFile(ThreadList("c"), "G1 c", Packed(2026, 12, 2)); // touched
-        ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
-        EXPECT_EQ(
-            world.In(1),
-            (Generation{
-                {"a.txt", "G1 a"}, {"b.txt", "G1 b"}, {"c.txt", "G1 c"}, {"d.txt", "now d"}}));
-        EXPECT_EQ(world.In(2), kG1);
-        EXPECT_EQ(world.files.SameFile(Folder(1) + "\\a.txt", Folder(2) + "\\a.txt"), !refused);
-        EXPECT_EQ(world.files.SameFile(Folder(1) + "\\b.txt", Folder(2) + "\\b.txt"), !refused);
-        EXPECT_FALSE(world.files.SameFile(Folder(1) + "\\c.txt", Folder(2) + "\\c.txt"));
-        EXPECT_EQ(world.files.Time(Folder(1) + "\\c.txt"), Packed(2026, 12, 2));
-    }
-}
-
-// Boards of different thread lists that give one backup file name: the store keeps the upper
-// one's list, never by writing through a name another generation shares, and both count as
-// errors since no restore can use the file. A board listed twice is one board.
-TEST(BackupRunTest, SharedBackupNamesKeepTheUpperListAndCountAsErrors) {
-    const struct {
-        const char* name;
-        std::string server; // of the upper row
-        std::string folder; // of the upper row; the lower one is "b" on "srv"
-        bool readOnly;      // the upper row's thread list
-        int shared;
-    } cases[] = {
-        {"another server, same folder", "other", "b", false, 2},
-        {"another server, read-only list", "other", "b", true, 2},
-        {"a folder in another letter case", "other", "B", false, 2},
-        {"the same board listed twice", "srv", "b", false, 0},
-        {"the same board in another letter case", "SRV", "B", false, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        World world;
-        world.ThreeGenerations();
-        BoardRow upper = world.rows[1];
-        upper.Name = "x";
-        upper.Server = c.server;
-        upper.Folder = c.folder;
-        world.rows.insert(world.rows.begin(), upper);
-        // The lower list is unchanged, so that a name written twice would write through a link.
-        world.files.AddFile(ThreadList("b"), "G1 b", kBackedUp);
-        const std::string upperList = kLog + "\\" + c.server + "\\" + c.folder + "\\subject.txt";
-        if (c.shared != 0) {
-            world.files.AddFile(upperList, "changed x", Packed(2026, 12, 17));
-        }
-        if (c.readOnly) {
-            world.files.SetReadOnly(upperList);
-        }
-        const BackupRunResult result = world.Run();
-        ASSERT_EQ(result.outcome, Outcome::Rotated);
-        EXPECT_EQ(result.shared, c.shared);
-        EXPECT_EQ(result.errors, c.shared);
-        EXPECT_EQ(world.files.Bytes(Folder(1) + "\\b.txt"), c.shared ? "changed x" : "G1 b");
-        EXPECT_FALSE(world.files.IsReadOnly(Folder(1) + "\\b.txt"));
-        EXPECT_EQ(world.In(2), kG1);
-        EXPECT_EQ(world.In(1).size(), kBoards.size());
-    }
-}
-
-// What Windows takes for one name is one name: the duplicate codes of code page 932 and the
-// letter cases of other scripts than Latin.
-TEST(BackupRunTest, NamesThatWindowsTakesForOneAreShared) {
-    const struct {
-        const char* name;
-        std::string upper;
-        std::string lower;
-    } pairs[] = {
-        {"Roman one, NEC and IBM rows", "\x87\x54", "\xFA\x4A"},
-        {"approximately equal, JIS and NEC rows", "\x81\xE0", "\x87\x90"},
-        {"an NEC-selected IBM extension and its IBM code", "\xED\x40", "\xFA\x5C"},
-        {"Cyrillic capital and small A", "\x84\x40", "\x84\x70"},
-        {"Greek capital and small alpha", "\x83\x9F", "\x83\xBF"},
-    };
-    for (const auto& pair : pairs) {
-        SCOPED_TRACE(pair.name);
-        World world;
-        world.ThreeGenerations();
-        for (const auto& [server, folder] : {std::pair{"s1", pair.upper}, {"s2", pair.lower}}) {
-            BoardRow row;
-            row.Name = folder;
-            row.Server = server;
-            row.Folder = folder;
-            world.rows.push_back(row);
-            world.files.AddFile(kLog + "\\" + server + "\\" + folder + "\\subject.txt",
-                                std::string("list of ") + server);
-        }
-        const BackupRunResult result = world.Run();
-        ASSERT_EQ(result.outcome, Outcome::Rotated);
-        EXPECT_EQ(result.shared, 2);
-        EXPECT_EQ(world.files.Bytes(Folder(1) + "\\" + pair.lower + ".txt"), "list of s1");
-        EXPECT_EQ(world.In(1).size(), kBoards.size() + 1);
-        EXPECT_EQ(SharedBackupNames(world.files, world.rows).size(), 1U);
-    }
-}
-
-// A damaged list never pushes a good backup out; where there is no good one, the list is all
-// there is and is kept as it is.
-TEST(BackupRunTest, ADamagedListKeepsTheGoodBackup) {
-    const std::string nuls(4, '\0');
-    const struct {
-        const char* name;
-        std::string list;
-        std::optional<std::string> previous; // "b.txt" in 001
-        std::optional<std::string> kept;     // "b.txt" in the new 001
-        int damaged;
-    } cases[] = {
-        {"cut to nothing", "", "G1 b", "G1 b", 1},
-        {"a NUL inside", std::string("now\0b", 5), "G1 b", "G1 b", 1},
-        {"NUL bytes only", nuls, "G1 b", "G1 b", 1},
-        {"cut to nothing, no backup yet", "", std::nullopt, "", 0},
-        {"NUL bytes only over a damaged backup", nuls, std::string(), nuls, 0},
-        {"a list with no fault", "now b", "G1 b", "now b", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        World world;
-        world.ThreeGenerations();
-        world.files.RemoveFile(Folder(1) + "\\b.txt");
-        if (c.previous) {
-            world.files.AddFile(Folder(1) + "\\b.txt", *c.previous, kBackedUp);
-        }
-        world.files.AddFile(ThreadList("b"), c.list, Packed(2026, 12, 17, 9));
-        const BackupRunResult result = world.Run();
-        ASSERT_EQ(result.outcome, Outcome::Rotated);
-        EXPECT_EQ(result.damaged, c.damaged);
-        EXPECT_EQ(result.errors, c.damaged);
-        ASSERT_EQ(world.files.HasFile(Folder(1) + "\\b.txt"), c.kept.has_value());
-        EXPECT_EQ(world.files.Bytes(Folder(1) + "\\b.txt"), *c.kept);
-        EXPECT_EQ(world.In(1)["a.txt"], "now a");
-    }
-}
-
-// Size and time agree, the bytes do not: a link would carry the bad file on for good.
-TEST(BackupRunTest, ABackupWithTheListsSizeAndTimeButOtherBytesIsReplacedByACopy) {
-    World world;
-    world.ThreeGenerations();
-    world.files.AddFile(Folder(1) + "\\a.txt", "G1 X", kBackedUp);
-    world.files.AddFile(ThreadList("a"), "G1 a", kBackedUp);
-    ASSERT_EQ(world.Run().outcome, Outcome::Rotated);
-    EXPECT_EQ(world.files.Bytes(Folder(1) + "\\a.txt"), "G1 a");
-    EXPECT_FALSE(world.files.SameFile(Folder(1) + "\\a.txt", Folder(2) + "\\a.txt"));
-    EXPECT_EQ(world.files.Bytes(Folder(2) + "\\a.txt"), "G1 X");
-}
-
 // A read-only thread list goes the way of any other: into the store as a file that a later
 // run can replace and the shell can delete, and back by a restore.
 TEST(BackupRunTest, AReadOnlyListIsBackedUpRotatedDeletedAndRestored) {
@@ -975,53 +561,6 @@ TEST(BackupRunTest, AReadOnlyListIsBackedUpRotatedDeletedAndRestored) {
                   .errors,
               0);
     EXPECT_EQ(world.files.Bytes(ThreadList("a")), "now a");
-}
-
-// Another Stashkit holds the store: nothing is touched, not even what an interrupted run left,
-// whichever path of the program folder either of them was started from ("S:" is a drive
-// letter mapped onto it). The store of another program folder is another store.
-TEST(BackupRunTest, AStoreHeldByAnotherRunIsLeftUntouchedWhicheverPathReachesIt) {
-    const struct {
-        const char* name;
-        std::string heldAs;  // the store as the other Stashkit named it
-        std::string program; // this Stashkit's program file
-        bool busy;
-    } cases[] = {
-        {"the same path", kStore, "C:\\Tools\\Stashkit\\Stashkit.exe", true},
-        {"held through the drive letter", "S:\\backup", "C:\\Tools\\Stashkit\\Stashkit.exe", true},
-        {"started through the drive letter", kStore, "S:\\Stashkit.exe", true},
-        {"started through the drive letter in other letter cases", kStore, "s:\\STASHKIT.EXE",
-         true},
-        {"another program folder", "C:\\Tools\\Other\\backup", "S:\\Stashkit.exe", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        World world;
-        world.files.aliases["S:"] = "C:\\Tools\\Stashkit";
-        world.ThreeGenerations();
-        world.files.AddFolder(kStore + "\\staging");
-        world.files.lockedByOthers.insert(c.heldAs);
-        const std::vector<std::string> before = world.files.Tree(kStore);
-        const BackupStore store(c.program);
-        const BackupRunResult backup = BackUpThreadLists(world.files, world.rows, kLog, store);
-        ErrorLog log(STASHKIT_VERSION_TEXT, "now", store.Generation(1), kLog);
-        testing::FakeDateFormats formats;
-        for (BoardRow& row : world.rows) {
-            row.Checked = true;
-        }
-        const RestoreRunResult restore = RestoreThreadLists(world.files, formats, world.rows, store,
-                                                            1, kLog, testing::NoSharedNames, log);
-        if (c.busy) {
-            EXPECT_EQ(backup.outcome, Outcome::Busy);
-            EXPECT_EQ(restore.outcome, RestoreRunResult::Outcome::Busy);
-            EXPECT_EQ(world.files.Tree(kStore), before);
-            EXPECT_EQ(world.files.Bytes(ThreadList("a")), "now a");
-        } else {
-            EXPECT_EQ(backup.outcome, Outcome::Rotated);
-            EXPECT_EQ(world.In(2), kG1) << "the same store by its other path";
-            EXPECT_EQ(restore.outcome, RestoreRunResult::Outcome::Restored);
-        }
-    }
 }
 
 TEST(BackupRunTest, LinkedGenerationsKeepTheirBytesThroughRotationsDeletionAndRestore) {
@@ -1223,56 +762,6 @@ TEST(BackupRunTest, AKillAtAnyStepCostsNoGenerationButTheOldest) {
 TEST(BackupRunTest, APowerCutAtAnyStepCostsNoGenerationButTheOldest) {
     for (const Lists lists : kAllLists) {
         ExpectConsistentAcrossAFault(Fault::PowerCut, lists);
-    }
-}
-
-// The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed
-// at any step; the next one still ends with the generations in their places.
-TEST(BackupRunTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
-    // The rotation in the first slot, or in the second beside a folder of the first that an
-    // earlier run could not remove.
-    const struct {
-        std::string staging;
-        std::string retired;
-        std::vector<std::string> held;
-    } slots[] = {{"staging", "retired", {}},
-                 {"staging-2", "retired-2", {"staging"}},
-                 {"staging-2", "retired-2", {"retired"}}};
-    for (const auto& slot : slots) {
-        for (const bool kill : {false, true}) {
-            for (int k = 1;; ++k) {
-                SCOPED_TRACE(slot.staging + ", " + FaultName(kill, k));
-                World world;
-                for (const std::string& folder : slot.held) {
-                    world.LeaveHeld(folder);
-                }
-                world.Put(1, kG1);
-                world.Put(3, kG2); // "002" had become "003" before the kill
-                world.files.AddFolder(kStore + "\\" + slot.retired);
-                for (const auto& [name, bytes] : kG3) {
-                    world.files.AddFile(kStore + "\\" + slot.retired + "\\" + name, bytes);
-                }
-                world.files.AddFolder(kStore + "\\" + slot.staging);
-                for (const auto& [name, bytes] : kNew) {
-                    world.files.AddFile(kStore + "\\" + slot.staging + "\\" + name, bytes);
-                }
-                const bool faultReached = RunWithFault(
-                    world.files, kill, k, [&] { HoldStore(world.files, kBackupStore); });
-                EXPECT_TRUE(world.StandsWhole(kG1));
-                EXPECT_TRUE(world.StandsWhole(kG2));
-
-                const StoreHold settled = HoldStore(world.files, kBackupStore);
-                EXPECT_FALSE(settled.recovery.Failed());
-                EXPECT_EQ(settled.recovery.notRemoved, world.Held());
-                EXPECT_EQ(world.In(1), kNew);
-                EXPECT_EQ(world.In(2), kG1);
-                EXPECT_EQ(world.In(3), kG2);
-                world.ExpectOnlyGenerations();
-                if (!faultReached) {
-                    break;
-                }
-            }
-        }
     }
 }
 
