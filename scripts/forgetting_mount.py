@@ -111,6 +111,10 @@ class ForgettingMount:
     def changes(self):
         return int(self.command("changes"))
 
+    def cut_at(self):
+        """"K OPERATION PATH ...", the change an armed cut came before, or "none"."""
+        return self.command("cut-before")
+
     def flushes(self):
         """(fsync, fdatasync) asked for since the mount."""
         words = self.command("flushes").split()

@@ -5,12 +5,13 @@
 
 namespace power {
 
-bool Disk::Change() {
+bool Disk::Change(const std::function<std::string()>& name) {
     if (!on_) {
         return false;
     }
     ++changes_;
     if (armedAt_ != 0 && changes_ == armedAt_) {
+        cutAt_ = std::to_string(changes_) + " " + name();
         Cut();
         return false;
     }
@@ -49,6 +50,9 @@ std::string Disk::Command(const std::string& line) {
     }
     if (verb == "changes") {
         return std::to_string(changes_);
+    }
+    if (verb == "cut-before") {
+        return cutAt_;
     }
     if (verb == "unflushed") {
         return std::to_string(cache.Files()) + " " + std::to_string(cache.Bytes());

@@ -7,6 +7,7 @@
 #include "volatile_cache.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -19,8 +20,9 @@ public:
 
     // Before an operation that changes the disk (names, data, attributes, times, a flush):
     // false when the power is off, or has just gone because this is the change it was armed
-    // to stop at. The operation then fails with EIO and changes nothing.
-    bool Change();
+    // to stop at. The operation then fails with EIO and changes nothing. `name` tells the
+    // change, asked for only when the cut comes before it.
+    bool Change(const std::function<std::string()>& name);
     bool On() const { return on_; }
     void CountFlush(bool dataOnly) { ++(dataOnly ? dataFlushes_ : flushes_); }
 
@@ -29,6 +31,7 @@ public:
     //   cut        the power goes now
     //   state      "on" or "off" (with the error of a cut that could not zero what it lost)
     //   changes    the changes asked for since the last arm (or the mount)
+    //   cut-before "K OPERATION PATH ...": the change an armed cut came before, or "none"
     //   unflushed  "FILES BYTES": what a cut now would lose
     //   flushes    "fsync N fdatasync M": the flushes asked for since the mount
     std::string Command(const std::string& line);
@@ -42,6 +45,7 @@ private:
     std::uint64_t flushes_ = 0;
     std::uint64_t dataFlushes_ = 0;
     int cutError_ = 0;
+    std::string cutAt_ = "none";
 };
 
 } // namespace power

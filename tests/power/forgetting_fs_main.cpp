@@ -71,14 +71,20 @@ std::string Real(const char* path) {
     return State().backing + path;
 }
 
-// A file the mount has open: its backing descriptor and the file it reaches.
+// A file the mount has open: its backing descriptor, the file it reaches and the name it was
+// opened by (the kernel gives no path for what is done through it).
 struct OpenFile {
     int fd;
     FileId id;
+    std::string name;
 };
 
 OpenFile* Opened(const fuse_file_info* fi) {
     return reinterpret_cast<OpenFile*>(static_cast<std::uintptr_t>(fi->fh));
+}
+
+const char* NameOf(const char* path, const fuse_file_info* fi) {
+    return path != nullptr || fi == nullptr ? path : Opened(fi)->name.c_str();
 }
 
 int Result(int returned) {
@@ -87,20 +93,29 @@ int Result(int returned) {
 
 enum class Asks { Reading, Change };
 
+// "rename /a /b": a change as the trials are told which one a cut came before.
+std::string Named(const char* op, const char* path, const std::string& detail) {
+    std::string named = std::string(op) + " " + (path != nullptr ? path : "(no name)");
+    return detail.empty() ? named : named + " " + detail;
+}
+
 // What every operation starts with: the lock, then whether the disk answers (for a change,
 // whether the power stays on for it).
 class Step {
 public:
-    explicit Step(Asks asks)
-        : mount_(State()), lock_(mount_.disk.mutex),
-          on_(asks == Asks::Change ? mount_.disk.Change() : mount_.disk.On()) {}
+    explicit Step(Asks asks, const char* op = "", const char* path = nullptr,
+                  const std::string& detail = {})
+        : mount_(State()), lock_(mount_.disk.mutex) {
+        on_ = asks == Asks::Reading ? mount_.disk.On()
+                                    : mount_.disk.Change([&] { return Named(op, path, detail); });
+    }
     bool Off() const { return !on_; }
     Disk& disk() const { return mount_.disk; }
 
 private:
     Mount& mount_;
     std::lock_guard<std::mutex> lock_;
-    bool on_;
+    bool on_ = false;
 };
 
 void* Init(fuse_conn_info* conn, fuse_config* cfg) {
@@ -212,7 +227,7 @@ int ReleaseDir(const char*, fuse_file_info* fi) {
 }
 
 int MkNod(const char* path, mode_t mode, dev_t device) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "mknod", path);
     if (step.Off()) {
         return -EIO;
     }
@@ -220,7 +235,7 @@ int MkNod(const char* path, mode_t mode, dev_t device) {
 }
 
 int MkDir(const char* path, mode_t mode) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "mkdir", path);
     if (step.Off()) {
         return -EIO;
     }
@@ -228,7 +243,7 @@ int MkDir(const char* path, mode_t mode) {
 }
 
 int Unlink(const char* path) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "unlink", path);
     if (step.Off()) {
         return -EIO;
     }
@@ -236,7 +251,7 @@ int Unlink(const char* path) {
 }
 
 int RmDir(const char* path) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "rmdir", path);
     if (step.Off()) {
         return -EIO;
     }
@@ -244,7 +259,7 @@ int RmDir(const char* path) {
 }
 
 int SymLink(const char* target, const char* path) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "symlink", path, target);
     if (step.Off()) {
         return -EIO;
     }
@@ -252,7 +267,7 @@ int SymLink(const char* target, const char* path) {
 }
 
 int Rename(const char* from, const char* to, unsigned int flags) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "rename", from, to);
     if (step.Off()) {
         return -EIO;
     }
@@ -260,7 +275,7 @@ int Rename(const char* from, const char* to, unsigned int flags) {
 }
 
 int Link(const char* existing, const char* path) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "link", existing, path);
     if (step.Off()) {
         return -EIO;
     }
@@ -268,7 +283,7 @@ int Link(const char* existing, const char* path) {
 }
 
 int ChMod(const char* path, mode_t mode, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "chmod", NameOf(path, fi));
     if (step.Off()) {
         return -EIO;
     }
@@ -279,7 +294,7 @@ int ChMod(const char* path, mode_t mode, fuse_file_info* fi) {
 }
 
 int ChOwn(const char* path, uid_t uid, gid_t gid, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "chown", NameOf(path, fi));
     if (step.Off()) {
         return -EIO;
     }
@@ -290,7 +305,7 @@ int ChOwn(const char* path, uid_t uid, gid_t gid, fuse_file_info* fi) {
 }
 
 int Truncate(const char* path, off_t size, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "truncate", NameOf(path, fi), std::to_string(size));
     if (step.Off()) {
         return -EIO;
     }
@@ -301,7 +316,7 @@ int Truncate(const char* path, off_t size, fuse_file_info* fi) {
 }
 
 int UTimeNs(const char* path, const timespec times[2], fuse_file_info* fi) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "utimens", NameOf(path, fi));
     if (step.Off()) {
         return -EIO;
     }
@@ -324,12 +339,12 @@ int OpenBacking(const char* path, int flags, mode_t mode, fuse_file_info* fi) {
         close(fd);
         return -error;
     }
-    fi->fh = reinterpret_cast<std::uintptr_t>(new OpenFile{fd, FileId{st.st_dev, st.st_ino}});
+    fi->fh = reinterpret_cast<std::uintptr_t>(new OpenFile{fd, FileId{st.st_dev, st.st_ino}, path});
     return 0;
 }
 
 int Create(const char* path, mode_t mode, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "create", path);
     if (step.Off()) {
         return -EIO;
     }
@@ -338,7 +353,8 @@ int Create(const char* path, mode_t mode, fuse_file_info* fi) {
 
 int Open(const char* path, fuse_file_info* fi) {
     // An open that truncates changes the file's size.
-    const Step step((fi->flags & O_TRUNC) != 0 ? Asks::Change : Asks::Reading);
+    const Step step((fi->flags & O_TRUNC) != 0 ? Asks::Change : Asks::Reading, "open, truncating",
+                    path);
     if (step.Off()) {
         return -EIO;
     }
@@ -354,8 +370,9 @@ int Read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
     return got < 0 ? -errno : static_cast<int>(got);
 }
 
-int Write(const char*, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi) {
+    const Step step(Asks::Change, "write", NameOf(path, fi),
+                    std::to_string(offset) + "+" + std::to_string(size));
     if (step.Off()) {
         return -EIO;
     }
@@ -395,8 +412,8 @@ int Release(const char*, fuse_file_info* fi) {
 }
 
 // The backing file itself is not synced: the backing folder is the disk, and it is never cut.
-int FSync(const char*, int dataOnly, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+int FSync(const char* path, int dataOnly, fuse_file_info* fi) {
+    const Step step(Asks::Change, "fsync", NameOf(path, fi));
     if (step.Off()) {
         return -EIO;
     }
@@ -414,8 +431,8 @@ int FSyncDir(const char*, int, fuse_file_info*) {
     return 0;
 }
 
-int Fallocate(const char*, int mode, off_t offset, off_t length, fuse_file_info* fi) {
-    const Step step(Asks::Change);
+int Fallocate(const char* path, int mode, off_t offset, off_t length, fuse_file_info* fi) {
+    const Step step(Asks::Change, "fallocate", NameOf(path, fi));
     if (step.Off()) {
         return -EIO;
     }
@@ -423,7 +440,7 @@ int Fallocate(const char*, int mode, off_t offset, off_t length, fuse_file_info*
 }
 
 int SetXattr(const char* path, const char* name, const char* value, size_t size, int flags) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "setxattr", path, name);
     if (step.Off()) {
         return -EIO;
     }
@@ -449,7 +466,7 @@ int ListXattr(const char* path, char* list, size_t size) {
 }
 
 int RemoveXattr(const char* path, const char* name) {
-    const Step step(Asks::Change);
+    const Step step(Asks::Change, "removexattr", path, name);
     if (step.Off()) {
         return -EIO;
     }

@@ -161,13 +161,16 @@ def _(m):
 
 def armed_at_third(mount, m):
     """The armed cut: the first two changes happen, the third fails and nothing after it
-    reaches the disk; the mount answers EIO to everything until it is mounted again."""
+    reaches the disk; the mount answers EIO to everything until it is mounted again, and
+    names the change the cut came before."""
     mount.arm(3)
     os.mkdir(m("one"))
     fd = os.open(m("two"), os.O_CREAT | os.O_WRONLY, 0o644)
     try:
         assert eio(lambda: os.write(fd, OLD)), "the third change did not fail"
         assert not mount.powered(), "the third change left the power on"
+        said = mount.command("cut-before")
+        assert said == f"3 write /two 0+{len(OLD)}", f"the cut names {said!r}"
         assert eio(lambda: os.mkdir(m("three"))), "a change after the cut did not fail"
         assert eio(lambda: os.stat(m("one"))), "a look after the cut did not fail"
     finally:
