@@ -13,6 +13,14 @@ namespace stashkit {
 
 namespace {
 
+// Only a test build (STASHKIT_TEST_FLUSHLESS_COPIES) leaves the flush of new copies out: the
+// power trials run it to show that a missing flush is what they catch.
+#ifdef STASHKIT_TEST_FLUSHLESS_COPIES
+constexpr bool kFlushNewCopies = false;
+#else
+constexpr bool kFlushNewCopies = true;
+#endif
+
 // Virus scanners and indexers hold a file for a moment after it was written. Ten attempts
 // with these pauses between them wait at most about 1.5 s in all.
 constexpr DWORD kRetryPausesMs[] = {20, 40, 60, 80, 120, 160, 200, 300, 500};
@@ -379,7 +387,7 @@ SystemError Win32FileSystem::WriteFlushedCopy(const std::string& path, std::stri
     if (error == 0 && !SetFileTime(file.get(), nullptr, nullptr, &time)) {
         error = GetLastError();
     }
-    if (error == 0 && !FlushFileBuffers(file.get())) {
+    if (kFlushNewCopies && error == 0 && !FlushFileBuffers(file.get())) {
         error = GetLastError();
     }
     if (const DWORD closed = file.Close(); error == 0) {
@@ -400,7 +408,9 @@ SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std:
     }
     DWORD error = CopyOnto(ToWide(from), temporary);
     if (error == 0) {
-        FlushToDisk(temporary);
+        if (kFlushNewCopies) {
+            FlushToDisk(temporary);
+        }
         error = MoveOnto(temporary, target);
     }
     if (error != 0) {
