@@ -94,6 +94,14 @@ class ForgettingMount:
         """The power goes before the change-th change from now (0: never)."""
         self.expect_ok(f"arm {change}")
 
+    def arm_name(self, name):
+        """The power goes before the first change from now that is `name` ("rename /a /b")."""
+        self.expect_ok(f"arm-name {name}")
+
+    def journal(self, path):
+        """Every change from now on is appended to `path` as "K NAME"; None stops it."""
+        self.expect_ok(f"journal {path}" if path else "journal")
+
     def cut(self):
         self.expect_ok("cut")
 
@@ -112,7 +120,7 @@ class ForgettingMount:
         return int(self.command("changes"))
 
     def cut_at(self):
-        """"K OPERATION PATH ...", the change an armed cut came before, or "none"."""
+        """"K NAME", the change an armed cut came before, or "none"."""
         return self.command("cut-before")
 
     def flushes(self):

@@ -177,8 +177,29 @@ def armed_at_third(mount, m):
         os.close(fd)
 
 
-ARMED = ("an armed cut comes before the K-th change; after it every operation fails",
-         armed_at_third, {"one": None, "two": b""})
+def armed_by_name(mount, m):
+    """A cut armed by a change's name comes before the first change of that name; the journal
+    has named every change until then."""
+    journal = os.path.join(os.path.dirname(mount.control), "journal")
+    mount.expect_ok(f"journal {journal}")
+    mount.expect_ok("arm-name rename /b /c")
+    os.mkdir(m("a"))
+    write(m("b"), OLD, "fsync")
+    assert eio(lambda: os.rename(m("b"), m("c"))), "the named change did not fail"
+    said = mount.command("cut-before")
+    assert said == "5 rename /b /c", f"the cut names {said!r}"
+    with open(journal, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    assert lines == ["1 mkdir /a", "2 create /b", f"3 write /b 0+{len(OLD)}", "4 fsync /b",
+                     "5 rename /b /c"], f"the journal holds {lines}"
+
+
+ARMED = [
+    ("an armed cut comes before the K-th change; after it every operation fails",
+     armed_at_third, {"one": None, "two": b""}),
+    ("a cut armed by name comes before that change; the journal names each change",
+     armed_by_name, {"a": None, "b": OLD}),
+]
 
 
 def tree(folder):
@@ -243,7 +264,7 @@ def main():
         print(f"skipped: no usable /dev/fuse ({why_not})")
         return 0
     passed = [run_case(binary, work, i, *c) for i, c in enumerate(CASES)]
-    passed.append(run_case(binary, work, len(CASES), *ARMED, armed=True))
+    passed += [run_case(binary, work, len(CASES) + i, *c, armed=True) for i, c in enumerate(ARMED)]
     print(f"{passed.count(True)} of {len(passed)} rules hold")
     return 0 if all(passed) else 1
 
