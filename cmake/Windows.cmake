@@ -82,3 +82,9 @@ target_link_libraries(stashkit_bench PRIVATE stashkit_e2e_driver psapi)
 stashkit_expose(stashkit_bench PRIVATE tests/bench)
 target_link_options(stashkit_bench PRIVATE -municode)
 add_dependencies(stashkit_bench Stashkit)
+
+# scripts/power-trials: one Stashkit session worked from outside (a /fromquil run, a start and
+# close, a restore).
+add_executable(stashkit_power_session tests/power/win32/power_session_main.cpp)
+target_link_libraries(stashkit_power_session PRIVATE stashkit_e2e_driver)
+target_link_options(stashkit_power_session PRIVATE -municode)
