@@ -383,6 +383,10 @@ NOTES = [
 # ---- the runs ----------------------------------------------------------------------------
 
 def lay_out():
+    # A run that was stopped may have left its mount behind.
+    if os.path.lexists(MNT):
+        subprocess.run(["fusermount3", "-u", "-z", MNT], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(DISK)
     subprocess.run([os.path.join(ROOT, "scripts", "make-sample-quillby"), "--all-read", QUILLBY,
