@@ -8,8 +8,9 @@ stashkit_power_session.exe, WORK a folder of its own (WORK/disk is the disk, WOR
 is mounted). Lays a sample Quillby folder and a Stashkit folder on the disk, fills the store
 with three generations by seed runs, then runs TRIALS trials: half start "Stashkit.exe
 /fromquil", the other half do the same and then restore every board from 002 in a second
-session. Each trial's power goes before one change of the disk, the moments spread from the
-first change of the run to past its end; every unflushed byte is lost then (see
+session. Each trial's power goes before one change of the disk: in some backup trials before
+each rename and folder change a seed run's journal names, in the others at changes spread
+from early in the run to past its end. Every unflushed byte is lost then (see
 tests/power/forgetting_fs_main.cpp). After a reboot (a new mount) Stashkit is started and
 closed once more, the power goes again, and the disk is checked. Exits 1 when a check finds
 anything, and 0 with "skipped: ..." where FUSE cannot mount.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -27,25 +26,19 @@ int Zero(int fd, std::uint64_t begin, std::uint64_t end) {
     return 0;
 }
 
-// The held descriptor may be read-only or appending; its file is opened afresh for writing.
+// The held descriptor is the one a write came through, so it is open for writing (the mount
+// opens no backing file for appending).
 int ZeroRanges(int held, const DirtyRanges& ranges) {
-    const std::string self = "/proc/self/fd/" + std::to_string(held);
-    const int fd = open(self.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st {};
+    if (fstat(held, &st) != 0) {
         return errno;
     }
-    int error = 0;
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        error = errno;
-    }
     for (const auto& [begin, end] : ranges.Within(static_cast<std::uint64_t>(st.st_size))) {
-        if (error == 0) {
-            error = Zero(fd, begin, end);
+        if (const int error = Zero(held, begin, end); error != 0) {
+            return error;
         }
     }
-    close(fd);
-    return error;
+    return 0;
 }
 
 } // namespace
