@@ -273,21 +273,16 @@ def lost_generations(t):
 
 def garbage_files(t):
     """Every file in 001 to 003 holds a list its board has held. A damaged file moves on with
-    its generation: only those the trial added count."""
-    def damaged(generations):
-        found = {}
-        for g, files in zip(GENERATIONS, generations):
-            for name, digest in (files or {}).items():
-                if digest not in VERSIONS.get(name, ()):
-                    found.setdefault((name, digest), []).append(g)
-        return found
-    before, after = damaged(t["before"]["generations"]), damaged(t["after"]["generations"])
+    its generation: only those in a generation the trial made count."""
     found = []
-    for (name, digest), where in after.items():
-        for g in where[len(before.get((name, digest), [])):]:
-            data = read(os.path.join(STORE, g, name)) if digest != "(folder)" else b""
-            kind = "zeros" if data and not data.strip(b"\0") else "garbage"
-            found.append(f"{g}/{name}: {kind}")
+    for g, files in zip(GENERATIONS, t["after"]["generations"]):
+        if files is None or files in t["before"]["generations"]:
+            continue
+        for name, digest in files.items():
+            if digest not in VERSIONS.get(name, ()):
+                data = read(os.path.join(STORE, g, name)) if digest != "(folder)" else b""
+                kind = "zeros" if data and not data.strip(b"\0") else "garbage"
+                found.append(f"{g}/{name}: {kind}")
     return found
 
 
@@ -401,6 +396,12 @@ def lay_out():
         VERSIONS.setdefault(name, set()).add(sha(read(path)))
 
 
+def store_whole():
+    """Three generations whose every file holds a list its board has held."""
+    return all(files is not None and all(d in VERSIONS.get(n, ()) for n, d in files.items())
+               for files in (generation(os.path.join(STORE, g)) for g in GENERATIONS))
+
+
 def seed(tag, restore=False, trial=None, journal=None):
     """A run without a cut, ended by a clean shutdown; its count of changes and flushes."""
     write_lists(tag, trial)
@@ -504,6 +505,11 @@ def main():
     totals = {label: 0 for label, _ in CHECKS + NOTES}
     for index in range(TRIALS):
         restore = index % 2 == 1
+        if not store_whole():
+            # Each trial starts from a whole store, so that its figures are its own.
+            for n in range(3):
+                seed(f"refill {index} {n}")
+            print("    (the store was filled anew by three runs without a cut)")
         moment, found = trial(index, restore, plans[restore][index // 2])
         figures = " ".join(str(len(found[label])) for label, _ in CHECKS)
         notes = " ".join(str(len(found[label])) for label, _ in NOTES)
