@@ -17,6 +17,14 @@ stashkit_expose_headers(stashkit_resource_ids INTERFACE
 # they also serve it.
 stashkit_layer(stashkit_platform_win32 platform/win32 stashkit_platform stashkit_win32_flags
                comctl32 comdlg32 shell32 ole32 uuid gdi32 user32 kernel32)
+# Test only (scripts/power-trials): the file adapter leaves out the flush of the new copies
+# it writes, so that the power trials can show that they see a missing flush. The presets set
+# it off and scripts/release refuses a build folder that has it on.
+if(STASHKIT_TEST_FLUSHLESS_COPIES)
+  message(WARNING "STASHKIT_TEST_FLUSHLESS_COPIES is on: these programs lose new copies in a "
+                  "power cut. For the power trials only; never release them.")
+  target_compile_definitions(stashkit_platform_win32 PRIVATE STASHKIT_TEST_FLUSHLESS_COPIES)
+endif()
 stashkit_layer(stashkit_settings_win32 settings/win32 stashkit_settings stashkit_platform_win32
                stashkit_resource_ids)
 stashkit_layer(stashkit_app_win32 app/win32 stashkit_app stashkit_settings_win32
@@ -102,3 +110,9 @@ add_dependencies(stashkit_bench Stashkit)
 add_executable(stashkit_kill_driver tests/kill/restore_driver_main.cpp)
 target_link_libraries(stashkit_kill_driver PRIVATE stashkit_e2e_driver)
 target_link_options(stashkit_kill_driver PRIVATE -municode)
+
+# scripts/power-trials: one Stashkit session worked from outside (a /fromquil run, a start and
+# close, a restore).
+add_executable(stashkit_power_session tests/power/win32/power_session_main.cpp)
+target_link_libraries(stashkit_power_session PRIVATE stashkit_e2e_driver)
+target_link_options(stashkit_power_session PRIVATE -municode)

@@ -16,6 +16,14 @@ static_assert(kDiskFullError == ERROR_DISK_FULL && kHandleDiskFullError == ERROR
 
 namespace {
 
+// Only a test build (STASHKIT_TEST_FLUSHLESS_COPIES) leaves the flush of new copies out: the
+// power trials run it to show that a missing flush is what they catch.
+#ifdef STASHKIT_TEST_FLUSHLESS_COPIES
+constexpr bool kFlushNewCopies = false;
+#else
+constexpr bool kFlushNewCopies = true;
+#endif
+
 // Virus scanners and indexers hold a file for a moment after it was written. Ten attempts
 // with these pauses between them wait at most about 1.5 s in all.
 constexpr DWORD kRetryPausesMs[] = {20, 40, 60, 80, 120, 160, 200, 300, 500};
@@ -380,7 +388,7 @@ SystemError Win32FileSystem::WriteFlushedCopy(const std::string& path, std::stri
     if (error == 0 && !SetFileTime(file.get(), nullptr, nullptr, &time)) {
         error = GetLastError();
     }
-    if (error == 0 && !FlushFileBuffers(file.get())) {
+    if (kFlushNewCopies && error == 0 && !FlushFileBuffers(file.get())) {
         error = GetLastError();
     }
     if (const DWORD closed = file.Close(); error == 0) {
@@ -401,7 +409,8 @@ SystemError Win32FileSystem::ReplaceWithCopy(const std::string& from, const std:
     }
     DWORD error = CopyOnto(ToWide(from), temporary);
     if (error == 0) {
-        error = FlushToDisk(temporary);
+        // The test-only flushless build leaves it out, to show that the trials see the loss.
+        error = kFlushNewCopies ? FlushToDisk(temporary) : 0;
     }
     if (error == 0) {
         error = MoveOnto(temporary, target);
