@@ -331,6 +331,9 @@ def leftovers(t):
     if os.path.isdir(STORE):
         for entry in os.listdir(STORE):
             folder = os.path.join(STORE, entry)
+            # The last restore's undo is the store's own; its journal vouches for it.
+            if entry == "undo" and os.path.isdir(folder):
+                continue
             if entry not in GENERATIONS or not os.path.isdir(folder):
                 found.append(f"backup/{entry}")
                 continue
