@@ -99,15 +99,21 @@ void BoardListPane::Reload() {
 void BoardListPane::SortForRestore() {
     BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
-    // Without a filter every list is read whole below, which gives its time as well.
-    if (ageMinutes_ != 0) {
-        ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-        ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
+    DamageFound damage;
+    {
+        const ModalState::Scope checking(modal_, ModalState::Kind::Check);
+        view_.RunApart(RunKind::DamageCheck, [&](RunControl& control) {
+            // Without a filter every list is read whole below, which gives its time as well.
+            if (ageMinutes_ != 0) {
+                ReadThreadListTimes(rows, files_, settings_.HostLogDir);
+                ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
+            }
+            // Unticks every other row.
+            damage = ProposeDamagedLists(
+                rows, files_, settings_.HostLogDir, source_.Folder(),
+                [this] { return SharedNamesOfCatalogue(); }, control);
+        });
     }
-    // Unticks every other row.
-    const DamageFound damage =
-        ProposeDamagedLists(rows, files_, settings_.HostLogDir, source_.Folder(),
-                            [this] { return SharedNamesOfCatalogue(); });
     SortNewestFirst(rows);
     view_.ShowEpochAs(std::string());
     source_.FillColumn(rows);

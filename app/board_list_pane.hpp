@@ -5,6 +5,7 @@
 
 #include "app/listed_rows.hpp"
 #include "app/main_view.hpp"
+#include "app/modal_state.hpp"
 #include "app/restore_source.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
@@ -21,10 +22,10 @@ namespace stashkit {
 class BoardListPane {
 public:
     // `boxes` are the window's modal ones.
-    BoardListPane(MainView& view, MessageBoxes& boxes, FileSystem& files, Clock& clock,
-                  const Settings& settings, RestoreSource& source)
-        : view_(view), boxes_(boxes), files_(files), clock_(clock), settings_(settings),
-          source_(source), rows_(view) {}
+    BoardListPane(MainView& view, MessageBoxes& boxes, ModalState& modal, FileSystem& files,
+                  Clock& clock, const Settings& settings, RestoreSource& source)
+        : view_(view), boxes_(boxes), modal_(modal), files_(files), clock_(clock),
+          settings_(settings), source_(source), rows_(view) {}
 
     const BoardRows& Rows() const { return rows_.Read(); }
     ListedRows& Listed() { return rows_; }
@@ -39,7 +40,8 @@ public:
     // for a reload to drop them again.
     bool SortForRestoreEnabled() const { return sortForRestoreEnabled_; }
     // Also ticks the rows whose thread list looks damaged while their backup does not, and
-    // says so once the sorted rows show.
+    // says so once the sorted rows show. The lists are read apart from the window's thread,
+    // which stays modal meanwhile.
     void SortForRestore();
     void ViewAllBoards();
     // The thread-list times read again, as a double click or the start-up action asks.
@@ -73,6 +75,7 @@ private:
 
     MainView& view_;
     MessageBoxes& boxes_;
+    ModalState& modal_;
     FileSystem& files_;
     Clock& clock_;
     const Settings& settings_;

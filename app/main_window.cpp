@@ -43,7 +43,7 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
     : ports_(ports), boxes_(ports.boxes, modal_), folderDialog_(ports.folderDialog, modal_),
       settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
       source_(ports.view, ports.files, ports.store),
-      boards_(ports.view, boxes_, ports.files, ports.clock, settings_, source_),
+      boards_(ports.view, boxes_, modal_, ports.files, ports.clock, settings_, source_),
       runs_({ports.view, boxes_, modal_, ports.files, ports.clock, ports.dateFormats, ports.store},
             settings_, boards_, source_),
       host_({ports.view, boxes_, folderDialog_, modal_, ports.files, ports.process, ports.shell},
@@ -100,6 +100,11 @@ void MainWindow::FormShow() {
 
 bool MainWindow::FormClose() {
     if (modal_.Open()) {
+        // The store's settling at start is nothing the user asked for: a close that comes
+        // meanwhile (the taskbar's, a shutdown tool's) is carried out once it is done.
+        if (runs_.Recovering()) {
+            modal_.WhenFree([this] { ports_.view.Close(); });
+        }
         return false;
     }
     if (keepSettingsFileAtClose_) {
@@ -111,9 +116,11 @@ bool MainWindow::FormClose() {
 }
 
 void MainWindow::SessionEnds() {
-    // A box may be open (the About box, a report); what it waits for is lost with the session,
-    // the settings need not be. No run works here: Windows waits for one to end.
-    if (modal_.Working() || keepSettingsFileAtClose_) {
+    // A box may be open (the About box, a report), or a check that only reads the lists; what
+    // they wait for is lost with the session, the settings need not be. No run that changes
+    // files works here: Windows waits for one to end. The folder settings dialog's choices are
+    // half made.
+    if (modal_.Changing() || keepSettingsFileAtClose_) {
         return;
     }
     Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });

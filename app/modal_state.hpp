@@ -19,19 +19,25 @@ public:
     // A run or the folder settings dialog, as against a box of no run (the About box): only
     // they hold back the start-up action.
     bool Working() const { return working_ > 0; }
+    // Working, and not only at a check that reads files: the settings may be saved meanwhile
+    // only while nothing but such a check works.
+    bool Changing() const { return working_ > checking_; }
 
-    // What kind of thing holds the window modal.
-    enum class Kind { Box, Work };
+    // What kind of thing holds the window modal: a box, a run or the dialog, a run that only
+    // reads the files.
+    enum class Kind { Box, Work, Check };
 
     // Holds the window modal for its lifetime; scopes nest (a run's report box).
     class Scope {
     public:
         explicit Scope(ModalState& state, Kind kind = Kind::Box) : state_(state), kind_(kind) {
             ++state_.depth_;
-            state_.working_ += kind_ == Kind::Work ? 1 : 0;
+            state_.working_ += kind_ == Kind::Box ? 0 : 1;
+            state_.checking_ += kind_ == Kind::Check ? 1 : 0;
         }
         ~Scope() {
-            state_.working_ -= kind_ == Kind::Work ? 1 : 0;
+            state_.working_ -= kind_ == Kind::Box ? 0 : 1;
+            state_.checking_ -= kind_ == Kind::Check ? 1 : 0;
             if (--state_.depth_ == 0 && state_.whenFree_) {
                 std::exchange(state_.whenFree_, nullptr)();
             }
@@ -56,6 +62,7 @@ public:
 private:
     int depth_ = 0;
     int working_ = 0;
+    int checking_ = 0;
     std::function<void()> whenFree_;
 };
 

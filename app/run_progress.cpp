@@ -39,6 +39,10 @@ std::string ProgressText(RunKind kind, int done, int total) {
     return text;
 }
 
+bool CanStop(RunKind kind) {
+    return kind == RunKind::Backup || kind == RunKind::Restore || kind == RunKind::DamageCheck;
+}
+
 std::string EndSessionBlockReason(RunKind kind) {
     switch (kind) {
     case RunKind::Backup:

@@ -75,7 +75,14 @@ void StoreRuns::ShowUndoAvailability() {
 }
 
 void StoreRuns::RecoverStoreAtStart() {
-    RecoverStore();
+    recovering_ = true;
+    try {
+        RecoverStore();
+    } catch (...) {
+        recovering_ = false;
+        throw;
+    }
+    recovering_ = false;
     ShowUndoAvailability();
 }
 
@@ -83,15 +90,16 @@ void StoreRuns::RecoverStore() {
     if (!ports_.files.FolderExists(ports_.store.Folder())) {
         return;
     }
-    // On the window's thread: it takes a moment, and a close that arrives while the window is
-    // first shown must not meet a window held modal.
     StoreStepResult recovery;
     {
-        // Another Stashkit at work on the store settles it itself.
-        const StoreHold hold = HoldStore(ports_.files, ports_.store);
-        if (!hold.Busy()) {
-            recovery = hold.recovery;
-        }
+        const ModalState::Scope working(ports_.modal, ModalState::Kind::Work);
+        ports_.view.RunApart(RunKind::Recovery, [&](RunControl&) {
+            // Another Stashkit at work on the store settles it itself.
+            const StoreHold hold = HoldStore(ports_.files, ports_.store);
+            if (!hold.Busy()) {
+                recovery = hold.recovery;
+            }
+        });
     }
     if (recovery.Failed()) {
         ShowPlainMessage(ports_.boxes,
@@ -209,8 +217,9 @@ bool StoreRuns::RunRestore() {
 bool StoreRuns::RunUndo() {
     ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
     UndoRunResult result;
-    ports_.view.RunApart(
-        RunKind::Undo, [&](RunControl&) { result = UndoLastRestore(ports_.files, ports_.store); });
+    ports_.view.RunApart(RunKind::Undo, [&](RunControl& control) {
+        result = UndoLastRestore(ports_.files, ports_.store, control);
+    });
     ShowUndoAvailability();
     switch (result.outcome) {
     case UndoRunResult::Outcome::Busy:

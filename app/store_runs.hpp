@@ -43,6 +43,8 @@ public:
     void UndoRestoreCommand();
     // Finishes or throws away what an interrupted run left, before any generation is read.
     void RecoverStoreAtStart();
+    // While RecoverStoreAtStart works or reports.
+    bool Recovering() const { return recovering_; }
     bool RunBackup();
     bool RunRestore();
     bool RunUndo();
@@ -58,6 +60,7 @@ private:
     const Settings& settings_;
     BoardListPane& boards_;
     RestoreSource& source_;
+    bool recovering_ = false;
 };
 
 } // namespace stashkit

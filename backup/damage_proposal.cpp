@@ -46,15 +46,25 @@ private:
 
 DamageFound ProposeDamagedLists(BoardRows& rows, FileSystem& files, const std::string& hostLogDir,
                                 const std::string& generationPath,
-                                const SharedNamesQuery& sharedNames) {
+                                const SharedNamesQuery& sharedNames, RunControl& control) {
     DamageFound found;
     BackupCheck backups(files, generationPath, sharedNames);
     // One buffer for every row's path and one for every list's bytes.
     std::string path;
     ReadResult list;
+    const int total = static_cast<int>(rows.size());
+    int done = 0;
     for (BoardRow& row : rows) {
         row.Damaged = false;
         row.Checked = false;
+        if (found.stopped) {
+            continue;
+        }
+        control.Progress(done++, total);
+        if (control.StopAsked()) {
+            found.stopped = true;
+            continue;
+        }
         if (!WriteThreadListPath(row, hostLogDir, path)) {
             row.ListTime = kNoFile;
             continue;
@@ -78,6 +88,9 @@ DamageFound ProposeDamagedLists(BoardRows& rows, FileSystem& files, const std::s
             ++found.ticked;
         }
     }
+    if (!found.stopped) {
+        control.Progress(total, total);
+    }
     return found;
 }
 
@@ -96,6 +109,9 @@ std::string DamageFoundMessage(const DamageFound& found, int generation) {
         }
         text += "書き戻し元のフォルダ (" + GenerationName(generation) +
                 ") に正常なバックアップが見つからないため、チェックを付けていません。";
+    }
+    if (found.stopped) {
+        text += "\r\n確認を途中で中止したため、残りの板は確認していません。";
     }
     return text;
 }

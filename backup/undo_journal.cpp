@@ -38,6 +38,8 @@ Found ListFound(FileSystem& files, const UndoEntry& entry) {
         return entry.listBefore.exists ? Found::Other : Found::Before;
     case ReadResult::Status::CannotOpen:
         return Found::Unreadable;
+    case ReadResult::Status::Changing: // someone is writing it now
+        return Found::Other;
     case ReadResult::Status::Ok:
         break;
     }
@@ -56,6 +58,8 @@ Found InfoFound(FileSystem& files, const UndoEntry& entry) {
         return entry.infoBefore.exists ? Found::Other : Found::Before;
     case ReadResult::Status::CannotOpen:
         return Found::Unreadable;
+    case ReadResult::Status::Changing: // someone is writing it now
+        return Found::Other;
     case ReadResult::Status::Ok:
         break;
     }
@@ -235,10 +239,12 @@ PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoMani
     return PutBack::Done;
 }
 
-UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest) {
+UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest,
+                     RunControl& control) {
     UndoTally tally;
     tally.total = static_cast<int>(manifest.entries.size());
     for (std::size_t i = 0; i < manifest.entries.size(); ++i) {
+        control.Progress(static_cast<int>(i), tally.total);
         switch (PutBackEntry(files, store, manifest, i)) {
         case PutBack::Done:
             break;
@@ -250,6 +256,7 @@ UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest m
             break;
         }
     }
+    control.Progress(tally.total, tally.total);
     if (tally.failed == 0) {
         ClearUndo(files, store, /*removeFolder=*/true);
     } else {
@@ -308,7 +315,8 @@ void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
         return; // the manifest keeps naming them until they are gone
     }
     if (manifest.state == UndoManifest::State::Undoing) {
-        PutBackAll(files, store, manifest);
+        UnwatchedRun unwatched;
+        PutBackAll(files, store, manifest, unwatched);
     } else if (SettleHalfRestoredLists(files, store, manifest)) {
         UndoManifest restored = manifest;
         restored.state = UndoManifest::State::Restored;

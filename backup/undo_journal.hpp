@@ -10,6 +10,7 @@
 #include "backup/undo_manifest.hpp"
 #include "platform/date_formats.hpp"
 #include "platform/file_system.hpp"
+#include "platform/run_control.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -75,8 +76,10 @@ struct UndoTally {
 // Every entry of `manifest` (in the state Undoing) put back, in order. With every one back or
 // left alone the folder goes: there is nothing left to undo. Otherwise this undo is over and
 // the manifest says so; what it could not put back waits for the user to ask again, rather
-// than for the next hold of the store to try behind their back.
-UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest);
+// than for the next hold of the store to try behind their back. `control` sees how far it is;
+// an undo is not stopped halfway.
+UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest manifest,
+                     RunControl& control);
 
 // Empties the undo folder, its manifest first, and removes the folder itself when asked.
 SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFolder);

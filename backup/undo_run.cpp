@@ -18,7 +18,7 @@ UndoRunResult Stopped(UndoRunResult::Outcome outcome, std::string path = {}) {
 
 } // namespace
 
-UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store) {
+UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store, RunControl& control) {
     // The generations play no part, so a store whose rotation could not be settled does not
     // stand in the way; the hold has settled the undo folder itself.
     const StoreHold hold = HoldStore(files, store);
@@ -37,7 +37,7 @@ UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store) {
     if (WriteUndoJournal(files, store, journal.manifest) != 0) {
         return Stopped(UndoRunResult::Outcome::NotStarted, UndoManifestPath(store));
     }
-    const UndoTally tally = PutBackAll(files, store, journal.manifest);
+    const UndoTally tally = PutBackAll(files, store, journal.manifest, control);
     UndoRunResult result;
     result.total = tally.total;
     result.changed = tally.changed;

@@ -5,6 +5,7 @@
 
 #include "backup/backup_store.hpp"
 #include "platform/file_system.hpp"
+#include "platform/run_control.hpp"
 
 #include <string>
 
@@ -26,6 +27,11 @@ struct UndoRunResult {
 
 // Once every list is back (or was written since), the undo folder is removed: there is
 // nothing left to undo. After a failure it stays, so that the undo can be asked for again.
-UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store);
+// `control` sees how far the lists are.
+UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store, RunControl& control);
+inline UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store) {
+    UnwatchedRun unwatched;
+    return UndoLastRestore(files, store, unwatched);
+}
 
 } // namespace stashkit

@@ -154,11 +154,10 @@ void MainForm::BuildControls() {
     AddControl(WC_BUTTONW, ResourceText(instance_, IDS_RESTORE_BUTTON).c_str(),
                BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNREST);
     // Shown only while a long run works.
-    for (HWND runControl :
-         {AddControl(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_RUN_TEXT),
-          AddControl(PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_RUN_PROGRESS),
-          AddControl(WC_BUTTONW, ResourceText(instance_, IDS_STOP_BUTTON).c_str(),
-                     BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNSTOP)}) {
+    for (HWND runControl : {AddControl(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, IDC_RUN_TEXT),
+                            AddControl(PROGRESS_CLASSW, L"", PBS_SMOOTH, IDC_RUN_PROGRESS),
+                            AddControl(WC_BUTTONW, ResourceText(instance_, IDS_STOP_BUTTON).c_str(),
+                                       BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNSTOP)}) {
         ShowWindow(runControl, SW_HIDE);
     }
 
@@ -306,23 +305,28 @@ std::optional<LRESULT> MainForm::OnDestroy(WPARAM, LPARAM) {
 }
 
 std::optional<LRESULT> MainForm::OnQueryEndSession(WPARAM, LPARAM) {
-    // A run asks Windows to wait for it; the session may end once it is done.
-    return running_ != nullptr ? FALSE : TRUE;
+    // A run that changes files asks Windows to wait for it; the session may end once it is done.
+    return HoldsSessionEndBack() ? FALSE : TRUE;
 }
 
 std::optional<LRESULT> MainForm::OnEndSession(WPARAM wParam, LPARAM) {
     // The program is ended without a close: its settings are saved here instead. A session
     // ended during a run anyway costs nothing the store's recovery does not mend.
-    if (wParam != FALSE && running_ == nullptr) {
+    if (wParam != FALSE && !HoldsSessionEndBack()) {
         logic_->SessionEnds();
     }
     return 0;
+}
+
+bool MainForm::HoldsSessionEndBack() const {
+    return running_ != nullptr && !EndSessionBlockReason(runningKind_).empty();
 }
 
 void MainForm::RunApart(RunKind kind, const std::function<void(RunControl&)>& work) {
     WorkerRunControl control;
     RunDisplay display(window_, application_.Handle(), kind);
     running_ = &control;
+    runningKind_ = kind;
     const ULONGLONG started = GetTickCount64();
     const std::exception_ptr failure = RunOnWorker(
         window_, control, work,
@@ -343,7 +347,7 @@ std::optional<LRESULT> MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     // 中止, or Esc through the form's dialog navigation, while a long run works.
     if (id == IDC_BTNSTOP || id == IDCANCEL) {
-        if (running_ != nullptr) {
+        if (running_ != nullptr && CanStop(runningKind_)) {
             running_->AskStop();
         }
         return 0;

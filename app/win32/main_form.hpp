@@ -83,6 +83,8 @@ private:
     std::optional<LRESULT> OnDestroy(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM lParam);
+    // While a run that changes files works: a run that only reads may be cut off at any time.
+    bool HoldsSessionEndBack() const;
     void OnMenuPopup(HMENU popup);
     HWND Button(MainButton button) const;
 
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<BoardListControl> list_;
     std::unique_ptr<ToolTips> tips_;
     WorkerRunControl* running_ = nullptr; // the long run under way, which 中止 and Esc stop
+    RunKind runningKind_ = RunKind::Backup;
 };
 
 } // namespace stashkit

@@ -59,7 +59,7 @@ void RunDisplay::Show() {
     shown_ = true;
     text_.clear();
     SendDlgItemMessageW(form_, IDC_RUN_PROGRESS, PBM_SETPOS, 0, 0);
-    EnableWindow(GetDlgItem(form_, IDC_BTNSTOP), TRUE);
+    EnableWindow(GetDlgItem(form_, IDC_BTNSTOP), CanStop(kind_) ? TRUE : FALSE);
     SwapControls(true);
     if (taskbarButton_ != nullptr &&
         SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,

@@ -19,8 +19,10 @@ SortPhases MeasureSortPhases(const std::wstring& quillby, const std::wstring& ge
     const std::string source = stashkit::ToSjis(generation);
     SortPhases phases;
     const Stopwatch check;
-    stashkit::ProposeDamagedLists(rows, files, stashkit::ToSjis(quillby + L"\\log"), source,
-                                  [] { return std::set<std::string>{}; });
+    stashkit::UnwatchedRun unwatched;
+    stashkit::ProposeDamagedLists(
+        rows, files, stashkit::ToSjis(quillby + L"\\log"), source,
+        [] { return std::set<std::string>{}; }, unwatched);
     phases.damageCheckMs = check.Milliseconds();
     const Stopwatch column;
     stashkit::FillBackupColumn(rows, files, source);

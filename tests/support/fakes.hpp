@@ -61,8 +61,15 @@ public:
     std::vector<Step> steps;
     // The user asks to stop once this many steps were reported; negative: never.
     int stopAfterSteps = -1;
+    // What reaches the window while the run works, at each step.
+    std::function<void()> onStep;
 
-    void Progress(int done, int total) override { steps.push_back({done, total}); }
+    void Progress(int done, int total) override {
+        steps.push_back({done, total});
+        if (onStep) {
+            onStep();
+        }
+    }
     bool StopAsked() override {
         return stopAfterSteps >= 0 && static_cast<int>(steps.size()) >= stopAfterSteps;
     }
@@ -101,11 +108,16 @@ public:
     void SetTimerEnabled(bool value) override { timerEnabled = value; }
     void Close() override;
 
-    // The runs worked apart, in order; each works at once, here, under `runControl`.
+    // The runs worked apart, in order; each works at once, here, under `runControl`, after
+    // `whileRunning` has reached the window as the run began.
     std::vector<RunKind> runsApart;
     ScriptedRunControl runControl;
+    std::function<void(RunKind)> whileRunning;
     void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) override {
         runsApart.push_back(kind);
+        if (whileRunning) {
+            whileRunning(kind);
+        }
         work(runControl);
     }
 

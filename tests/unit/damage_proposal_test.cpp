@@ -2,6 +2,7 @@
 
 #include "backup/damage_proposal.hpp"
 
+#include "tests/support/fakes.hpp"
 #include "tests/support/memory_file_system.hpp"
 #include "tests/support/packed_time.hpp"
 
@@ -111,7 +112,10 @@ struct World {
             }
         }
     }
-    DamageFound Propose() { return ProposeDamagedLists(rows, files, kLogDir, kSource, shared); }
+    ScriptedRunControl control;
+    DamageFound Propose() {
+        return ProposeDamagedLists(rows, files, kLogDir, kSource, shared, control);
+    }
 };
 
 TEST(ProposeDamagedLists, MarksEmptyAndNulListsAndTicksThoseWithAWholeUnsharedBackup) {
@@ -189,6 +193,38 @@ TEST(ProposeDamagedLists, AReadFailingAtAnyStepOnlyWithholdsItsOwnRow) {
     }
 }
 
+// Stopped before any row, the rows read so far keep what the check found, and the others are
+// neither read, nor marked, nor ticked; their times stay as they were.
+TEST(ProposeDamagedLists, AStopBeforeAnyRowLeavesTheRestUnreadAndUnmarked) {
+    World whole;
+    EXPECT_FALSE(whole.Propose().stopped);
+    const std::size_t count = std::size(kCases);
+    ASSERT_EQ(whole.control.steps.back().done, static_cast<int>(count)) << "the end is shown";
+    for (std::size_t read = 0; read < count; ++read) {
+        SCOPED_TRACE(std::to_string(read) + " rows read");
+        World world;
+        const BoardRows before = world.rows;
+        world.control.stopAfterSteps = static_cast<int>(read) + 1;
+        const DamageFound found = world.Propose();
+        EXPECT_TRUE(found.stopped);
+        int damaged = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const BoardRow& row = world.rows[i];
+            const BoardRow& expected = i < read ? whole.rows[i] : before[i];
+            EXPECT_EQ(row.Damaged, i < read && expected.Damaged) << row.Name;
+            EXPECT_EQ(row.Checked, i < read && expected.Checked) << row.Name;
+            EXPECT_EQ(row.ListTime, expected.ListTime) << row.Name;
+            damaged += row.Damaged ? 1 : 0;
+            if (i >= read) {
+                for (const std::string& path : world.files.reads) {
+                    EXPECT_NE(path, ListPath(kCases[i]));
+                }
+            }
+        }
+        EXPECT_EQ(found.damaged, damaged);
+    }
+}
+
 TEST(DamageFoundMessage, SaysWhatWasFoundTickedAndLeft) {
     const struct {
         DamageFound found;
@@ -212,6 +248,12 @@ TEST(DamageFoundMessage, SaysWhatWasFoundTickedAndLeft) {
          "破損したスレッド一覧が1件見つかりました。\r\n"
          "書き戻し元のフォルダ (003) に正常なバックアップが見つからないため、"
          "チェックを付けていません。"},
+        {{1, 1, true},
+         1,
+         "破損したスレッド一覧が1件見つかりました。\r\n"
+         "正常なバックアップがある1件にチェックを付けました。\r\n"
+         "［書き戻し］で元に戻せます。\r\n"
+         "確認を途中で中止したため、残りの板は確認していません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -72,16 +72,46 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
             world.files.AddFile(kLog + board + "\\subject.inf", "DateTime=2026/12/17 08:30:00\r\n");
         }
         const auto intrude = std::exchange(world.boxes.onShow, nullptr);
+        const auto atWork = std::exchange(world.view.runControl.onStep, nullptr);
         world.window.OnCommand(Command::Restore);
         world.boxes.onShow = intrude;
+        world.view.runControl.onStep = atWork;
     };
     // A box of no run asks nothing the start-up action could spoil, so it does not hold the
-    // action back (the timer's own test shows it acting); everything else it holds.
+    // action back (the timer's own test shows it acting); everything else it holds. A run at
+    // work meets what reaches the window at its first progress step, on the worker's side.
     const struct {
         const char* name;
         std::function<void(BackupWorld&)> open; // makes the window show it
         bool holdsTheTimer;
+        bool atWork = false;
     } modals[] = {
+        {"a backup at work",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.window.OnCommand(Command::Backup);
+         },
+         true, true},
+        {"a restore at work",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.window.OnCommand(Command::Restore);
+         },
+         true, true},
+        {"an undo at work",
+         [&](BackupWorld& world) {
+             restored(world);
+             world.boxes.answers.push_back(MsgResult::Yes);
+             world.window.OnCommand(Command::UndoRestore);
+         },
+         true, true},
+        {"the damage check of a sort for restore at work",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.files.AddFile(kLog + "s1\\news\\subject.txt", "", kMorning);
+             world.window.OnCommand(Command::SortForRestore);
+         },
+         true, true},
         {"a backup's report, inside the run",
          [&](BackupWorld& world) {
              ready(world);
@@ -197,11 +227,15 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
                 intrusion.act(world);
                 EXPECT_EQ(before, StateOf(world));
             };
-            world.boxes.onShow = [&](const ShownBox&) { whileOpen(); };
-            world.dialog.user = [&](Settings&) {
-                whileOpen();
-                return false;
-            };
+            if (modal.atWork) {
+                world.view.runControl.onStep = whileOpen;
+            } else {
+                world.boxes.onShow = [&](const ShownBox&) { whileOpen(); };
+                world.dialog.user = [&](Settings&) {
+                    whileOpen();
+                    return false;
+                };
+            }
             modal.open(world);
             ASSERT_TRUE(intruded);
             EXPECT_EQ(StateOf(undisturbed), StateOf(world)) << "the run went on as if alone";

@@ -24,11 +24,25 @@ TEST(RunProgressTest, SaysWhatTheRunDoesAndHowFarWithGroupedCounts) {
     }
 }
 
-TEST(RunProgressTest, OnlyRunsThatChangeFilesHoldAShutdownBack) {
-    EXPECT_EQ(EndSessionBlockReason(RunKind::Backup), "バックアップ中です");
-    EXPECT_EQ(EndSessionBlockReason(RunKind::Restore), "書き戻し中です");
-    EXPECT_EQ(EndSessionBlockReason(RunKind::Undo), "書き戻し中です");
-    EXPECT_EQ(EndSessionBlockReason(RunKind::DamageCheck), "");
+// Only runs that change files hold a shutdown back; only runs that can end whole at the next
+// list can be stopped.
+TEST(RunProgressTest, WhatEachRunHoldsBackAndWhetherItStops) {
+    const struct {
+        RunKind kind;
+        const char* reason;
+        bool canStop;
+    } cases[] = {
+        {RunKind::Backup, "バックアップ中です", true},
+        {RunKind::Restore, "書き戻し中です", true},
+        {RunKind::Undo, "書き戻し中です", false},
+        {RunKind::Recovery, "バックアップ中です", false},
+        {RunKind::DamageCheck, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(EndSessionBlockReason(c.kind), c.reason);
+        EXPECT_EQ(CanStop(c.kind), c.canStop);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -295,8 +296,9 @@ TEST_F(StoreRunsTest, ABackupNameTwoBoardsShareIsNeverWrittenBack) {
 }
 
 // Three ticked boards restored from 002: two come back, one has no backup file.
-struct RestoreTest : ::testing::Test, BackupWorld {
-    void SetUp() override {
+// "ニュース", "Live" and "Gone" ticked for a restore from 002, which holds no copy of "Gone".
+struct RestoreWorld : BackupWorld {
+    RestoreWorld() {
         ThreadList("s1\\news", "damaged", kMorning);
         ThreadList("s1\\live", "live", kMorning);
         ThreadList("s2\\gone", "gone", kMorning);
@@ -318,6 +320,7 @@ struct RestoreTest : ::testing::Test, BackupWorld {
     }
     std::string ListBefore() const { return view.Column(1)[0]; }
 };
+struct RestoreTest : ::testing::Test, RestoreWorld {};
 
 TEST_F(RestoreTest, TickedBoardsComeBackWithTheirTimesAndInfoFilesMovedBackAYear) {
     files.RemoveFile(kLog + "s2\\gone\\subject.txt"); // the board is still listed
@@ -464,6 +467,46 @@ TEST_F(StoreRunsTest, TheStoreIsWholeFromTheStartAndARestoreReadsItsNewestGenera
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "newest");
 }
 
+// The store is settled apart from the window's thread at start. A close that comes meanwhile
+// (the taskbar's, a shutdown tool's) waits for the settling and is then carried out; no
+// command gets through in between.
+TEST_F(StoreRunsTest, ACloseWhileTheStoreIsSettledAtStartIsCarriedOutAfterwards) {
+    LeaveAHalfDoneRotation(files);
+    int closesAsked = 0;
+    view.whileRunning = [&](RunKind kind) {
+        if (kind == RunKind::Recovery) {
+            EXPECT_FALSE(window.FormClose()) << "not while the store is half settled";
+            window.OnCommand(Command::Backup);
+            closesAsked = view.closeRequests;
+        }
+    };
+    StartWithBoards();
+    EXPECT_EQ(view.runsApart, std::vector<RunKind>{RunKind::Recovery});
+    EXPECT_EQ(closesAsked, 0);
+    EXPECT_EQ(view.closeRequests, 1);
+    EXPECT_EQ(files.Bytes(kStore + "001\\news.txt"), "newest") << "the settling went through";
+    EXPECT_TRUE(window.FormClose()) << "the close the window then gets goes through";
+}
+
+// Windows does not wait for a sort's check, which only reads the lists; ended during one, the
+// window still saves its settings. During a run that changes files it saves nothing: Windows
+// waits for such a run, and a session ended anyway finds the run's state half made.
+TEST_F(StoreRunsTest, TheSessionsEndSavesTheSettingsDuringASortsCheckOnly) {
+    for (const Command command : {Command::SortForRestore, Command::Backup}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        BackupWorld world;
+        world.StartWithBoards();
+        const int writesBefore = world.files.WriteCount(kIni);
+        world.view.runControl.onStep = [&] {
+            world.view.runControl.onStep = nullptr;
+            world.window.SessionEnds();
+        };
+        world.window.OnCommand(command);
+        EXPECT_EQ(world.files.WriteCount(kIni) - writesBefore,
+                  command == Command::SortForRestore ? 1 : 0);
+    }
+}
+
 // A store whose interrupted rotation cannot be finished is said so at start-up, and no
 // restore reads it.
 TEST_F(StoreRunsTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
@@ -536,25 +579,48 @@ TEST_F(StoreRunsTest, AStoppedBackupLeavesEveryGenerationAsItWas) {
     }
 }
 
-// Stopped after its first board, a restore leaves that board whole and the others as they were,
-// says what it did, and its undo takes back what it replaced.
-TEST_F(RestoreTest, AStoppedRestoreEndsAfterAWholeBoardAndCanBeUndone) {
-    view.runControl.stopAfterSteps = 2; // the first board's step, then the second's: stop
-    window.OnCommand(Command::Restore);
-    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "news backup");
-    EXPECT_NE(files.Bytes(kLog + "s1\\news\\subject.inf").find("DateTime=2003/02/28"),
-              std::string::npos);
-    EXPECT_EQ(files.Bytes(kLog + "s1\\live\\subject.txt"), "live");
-    EXPECT_EQ(files.Bytes(kLog + "s2\\gone\\subject.txt"), "gone");
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{RestoreStoppedReport(0, 1, 3)});
-    EXPECT_TRUE(view.IsEnabled(Command::UndoRestore));
+// Stopped before any of its boards, a restore ends after the last whole one: the boards before
+// it restored with their info files, the others as they were. It says what it did, and its undo
+// takes back exactly what it replaced.
+TEST(StoppedRestoreTest, EndsAfterAWholeBoardAndCanBeUndone) {
+    const char* const boards[] = {"s1\\news", "s1\\live", "s2\\gone"};
+    const char* const restored[] = {"news backup", "live backup", nullptr}; // 002 lacks "gone"
+    for (int done = 0; done < 3; ++done) {
+        SCOPED_TRACE(std::to_string(done) + " boards done");
+        RestoreWorld world;
+        std::map<std::string, std::string> before;
+        for (const std::string& path : world.files.Tree(kLog)) {
+            if (path.back() != '\\') {
+                before[path] = world.files.Bytes(kLog + path);
+            }
+        }
+        world.view.runControl.stopAfterSteps = done + 1;
+        world.window.OnCommand(Command::Restore);
+        EXPECT_EQ(world.boxes.Texts(), std::vector<std::string>{RestoreStoppedReport(0, done, 3)});
+        for (int board = 0; board < 3; ++board) {
+            SCOPED_TRACE(boards[board]);
+            const std::string list = kLog + boards[board] + "\\subject.txt";
+            const std::string info = kLog + boards[board] + "\\subject.inf";
+            if (board < done && restored[board] != nullptr) {
+                EXPECT_EQ(world.files.Bytes(list), restored[board]);
+                EXPECT_NE(world.files.Bytes(info).find("DateTime=2003/02/28"), std::string::npos);
+            } else {
+                EXPECT_EQ(world.files.Bytes(list),
+                          before.at(boards[board] + std::string("\\subject.txt")));
+                EXPECT_EQ(world.files.Bytes(info),
+                          before.at(boards[board] + std::string("\\subject.inf")));
+            }
+        }
+        EXPECT_TRUE(world.view.IsEnabled(Command::UndoRestore));
 
-    boxes.shown.clear();
-    view.runControl.stopAfterSteps = -1;
-    boxes.answers.push_back(MsgResult::Yes);
-    window.OnCommand(Command::UndoRestore);
-    EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "damaged");
-    EXPECT_EQ(files.Bytes(kLog + "s1\\live\\subject.txt"), "live");
+        world.boxes.shown.clear();
+        world.view.runControl.stopAfterSteps = -1;
+        world.boxes.answers.push_back(MsgResult::Yes);
+        world.window.OnCommand(Command::UndoRestore);
+        for (const auto& [path, bytes] : before) {
+            EXPECT_EQ(world.files.Bytes(kLog + path), bytes) << path;
+        }
+    }
 }
 
 } // namespace
