@@ -341,7 +341,7 @@ def leftovers(t):
                       if not n.endswith(".txt") or not os.path.isfile(os.path.join(folder, n))]
     for d, _, files in os.walk(PROGRAM):
         found += [os.path.relpath(os.path.join(d, f), DISK) for f in files if f.endswith(TEMP_SUFFIX)]
-    # The temporary files of an interrupted restore are a note of their own.
+    # The temporary files of an interrupted restore are counted on their own.
     before, now = (set(n for n in t[k]["quillby names"] if not n.endswith(TEMP_SUFFIX))
                    for k in ("before", "after"))
     found += [f"quillby/{n}" for n in sorted(now - before)]
@@ -350,9 +350,9 @@ def leftovers(t):
 
 
 def restore_temporaries(t):
-    """Temporary files this trial's restore left beside Quillby's lists: a cut between a
-    copy (or an info file's new text) and its rename leaves it, and only the next restore of
-    that board removes it. Shown, not counted against the run: the list beside it is whole."""
+    """Temporary files this trial's restore left beside Quillby's lists after the restart: a
+    cut between a copy (or an info file's new text) and its rename leaves one, and the
+    restore's journal has the next start remove it."""
     before, now = (set(n for n in t[k]["quillby names"] if n.endswith(TEMP_SUFFIX))
                    for k in ("before", "after"))
     return [f"quillby/{n}" for n in sorted(now - before)]
@@ -370,12 +370,12 @@ CHECKS = [
     ("torn lists", torn_lists),
     ("settings file not whole", settings_not_whole),
     ("files left beside the lists", leftovers),
+    ("temporary files of the restore left beside the lists", restore_temporaries),
     ("message boxes", messages),
 ]
 # Shown in each trial's line after the counts, and summed, but no failure.
 NOTES = [
     ("restored lists whose info file was not yet backdated", info_not_yet_backdated),
-    ("temporary files of the restore left beside the lists", restore_temporaries),
 ]
 
 
