@@ -132,6 +132,13 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
              world.window.OnCommand(Command::Restore);
          },
          true},
+        {"a stopped restore's report",
+         [&](BackupWorld& world) {
+             ready(world);
+             world.view.runControl.stopAfterSteps = 2;
+             world.window.OnCommand(Command::Restore);
+         },
+         true},
         {"the undo's question",
          [&](BackupWorld& world) {
              restored(world);
