@@ -6,10 +6,12 @@
 // catalogues), so one run can hold a program before a change and after it.
 // With --backup it also times backup runs beside a bare copy loop over the same thread
 // lists (and runs with nothing new beside a bare loop that reads and compares them), each
-// --backup a program of its own; with --fromquil one start with "/fromquil" until the
-// program has backed up and ended by itself, beside the same bare copy loop. With --sort it
-// times N sorts for restore of each program, after one backup has put every list into the
-// restore source, beside a bare loop that opens and reads every thread list once.
+// --backup a program of its own; during the first run another thread sends the main window
+// WM_NULL every 15 ms and keeps the longest stretch it was left unanswered. With --fromquil one
+// start with "/fromquil" until the program has backed up and ended by itself, beside the same
+// bare copy loop. With --sort it times N sorts for restore of each program, after one backup
+// has put every list into the restore source, beside a bare loop that opens and reads every
+// thread list once.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
 //                [--sort LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
@@ -31,6 +33,7 @@
 #include "tests/bench/stashkit_run.hpp"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/bench/thread_list_scan.hpp"
+#include "tests/bench/window_probe.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
 
 #include <algorithm>
@@ -229,7 +232,13 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     std::vector<std::wstring> floors{c.copyFolder + L"-floor1"};
     CreateFolder(floors[0]);
     figures.copyFlushLoopMs = bench::CopyAndFlushThreadLists(paths, floors[0]).milliseconds;
-    figures.backupMs = run.Backup();
+    {
+        // From another thread of the driver's, from before the click to the completion
+        // message: how long the window leaves the world waiting while every list is copied.
+        bench::WindowProbe probe(run.MainWindow());
+        figures.backupMs = run.Backup();
+        figures.firstBackupWindow = probe.Stop();
+    }
     figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
     const std::wstring store = c.programFolder + L"\\backup\\";
     figures.generationMb = bench::MegabytesOnDisk({store + L"001"});

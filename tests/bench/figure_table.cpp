@@ -141,6 +141,10 @@ void PrintBackupTable(const BackupFigures& f) {
     row("first backup, empty store (ms)", Fixed(f.backupMs, 1));
     row("first backup / copy loop", Ratio(f.backupMs, f.copyLoopMs));
     row("first backup / copy-and-flush loop", Ratio(f.backupMs, f.copyFlushLoopMs));
+    row("  WM_NULL probes of its window", std::to_string(f.firstBackupWindow.probes));
+    row("  longest unanswered (ms)", Fixed(f.firstBackupWindow.longestUnansweredMs, 1));
+    row("  probes unanswered within " + std::to_string(kProbeWaitMs / 1000) + " s",
+        std::to_string(f.firstBackupWindow.probesUnanswered));
     for (std::size_t i = 0; i < f.partlyChangedMs.size(); ++i) {
         const std::string run = "backup " + std::to_string(i + 2) + ", " +
                                 std::to_string(f.touchedEach) + " lists changed";

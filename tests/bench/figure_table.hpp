@@ -1,6 +1,8 @@
 #pragma once
 // The bench's one output: a row per figure, a column per case.
 
+#include "tests/bench/window_probe.hpp"
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ struct BackupFigures {
     double megabytes = 0.0;     // of those thread lists
     std::size_t copiesMade = 0; // files in backup\001 afterwards
     double backupMs = 0.0;      // the first run, into an empty store: every list is new
+    // The main window asked from outside again and again during that run.
+    Liveliness firstBackupWindow;
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
     double copyFlushLoopMs = 0.0; // the same with a flush of each copy: the first run's floor

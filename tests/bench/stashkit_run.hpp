@@ -46,6 +46,7 @@ public:
 
     int ListedRows() const;
     PeakMemory Peak() const;
+    HWND MainWindow() const { return main_; }
 
     // Closes the main window as the user would and waits for the process to end; false when
     // it had to be ended.
