@@ -41,6 +41,8 @@ std::exception_ptr RunOnWorker(HWND dialog, WorkerRunControl& control,
     }
     bool quit = false;
     WPARAM quitCode = 0;
+    // A window flooded with messages would otherwise redraw its progress at each of them.
+    ULONGLONG ticked = GetTickCount64();
     for (;;) {
         const DWORD woke =
             MsgWaitForMultipleObjectsEx(1, &thread, tickMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
@@ -60,7 +62,10 @@ std::exception_ptr RunOnWorker(HWND dialog, WorkerRunControl& control,
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        tick();
+        if (const ULONGLONG now = GetTickCount64(); now - ticked >= tickMs) {
+            ticked = now;
+            tick();
+        }
     }
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);

@@ -32,8 +32,8 @@ private:
 };
 
 // Runs `work` on a worker thread and dispatches the calling thread's messages until it ends,
-// `dialog`'s through its dialog navigation (Tab, Esc); `tick` runs on the calling thread at
-// least every `tickMs` meanwhile. A WM_QUIT that arrives is posted again once the work is done.
+// `dialog`'s through its dialog navigation (Tab, Esc); `tick` runs on the calling thread about
+// every `tickMs` meanwhile. A WM_QUIT that arrives is posted again once the work is done.
 // What `work` threw, or nothing.
 std::exception_ptr RunOnWorker(HWND dialog, WorkerRunControl& control,
                                const std::function<void(RunControl&)>& work,
