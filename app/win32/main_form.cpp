@@ -24,8 +24,9 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 // A run that ends sooner shows nothing but the wait cursor, as it always has.
 constexpr ULONGLONG kShowProgressAfterMs = 500;
-// How often the shown progress is brought up to date.
-constexpr DWORD kProgressTickMs = 50;
+// How often the shown progress is brought up to date: ten times a second reads as smooth, and
+// each redraw costs the run a little under Wine.
+constexpr DWORD kProgressTickMs = 100;
 
 COLORREF ColourOf(MarkColor color) {
     switch (color) {
