@@ -131,7 +131,11 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
             ++result.errors;
         }
     }
-    if (!kept.empty()) {
+    if (!kept.empty() && result.tried == 0) {
+        // Stopped before its first board: there is nothing to undo, and the menu must not offer
+        // it. Should this fail, the next hold of the store finds nothing replaced either.
+        ClearUndo(files, store, /*removeFolder=*/true);
+    } else if (!kept.empty()) {
         // Should this fail, the next hold of the store finds the restore unfinished and puts
         // back only a list whose info file it never reached.
         undo.manifest.state = UndoManifest::State::Restored;

@@ -611,7 +611,8 @@ TEST(StoppedRestoreTest, EndsAfterAWholeBoardAndCanBeUndone) {
                           before.at(boards[board] + std::string("\\subject.inf")));
             }
         }
-        EXPECT_TRUE(world.view.IsEnabled(Command::UndoRestore));
+        EXPECT_EQ(world.view.IsEnabled(Command::UndoRestore), done > 0)
+            << "a restore that replaced nothing leaves nothing to undo";
 
         world.boxes.shown.clear();
         world.view.runControl.stopAfterSteps = -1;
