@@ -6,11 +6,11 @@
 // catalogues), so one run can hold a program before a change and after it.
 // With --backup it also times backup runs beside a bare copy loop over the same thread
 // lists (and runs with nothing new beside a bare loop that reads and compares them), each
-// --backup a program of its own; during the first run another thread sends the main window
-// WM_NULL every 15 ms and keeps the longest stretch it was left unanswered. With --fromquil one
-// start with "/fromquil" until the program has backed up and ended by itself, beside the same
-// bare copy loop. With --sort it times N sorts for restore of each program, after one backup
-// has put every list into the restore source, beside a bare loop that opens and reads every
+// --backup a program of its own; during the run after every list changed another thread sends
+// the main window WM_NULL every 15 ms and keeps the longest stretch it was left unanswered. With
+// --fromquil one start with "/fromquil" until the program has backed up and ended by itself, beside
+// the same bare copy loop. With --sort it times N sorts for restore of each program, after one
+// backup has put every list into the restore source, beside a bare loop that opens and reads every
 // thread list once.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
@@ -232,13 +232,7 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     std::vector<std::wstring> floors{c.copyFolder + L"-floor1"};
     CreateFolder(floors[0]);
     figures.copyFlushLoopMs = bench::CopyAndFlushThreadLists(paths, floors[0]).milliseconds;
-    {
-        // From another thread of the driver's, from before the click to the completion
-        // message: how long the window leaves the world waiting while every list is copied.
-        bench::WindowProbe probe(run.MainWindow());
-        figures.backupMs = run.Backup();
-        figures.firstBackupWindow = probe.Stop();
-    }
+    figures.backupMs = run.Backup();
     figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
     const std::wstring store = c.programFolder + L"\\backup\\";
     figures.generationMb = bench::MegabytesOnDisk({store + L"001"});
@@ -270,7 +264,15 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
         figures.loopEqual = floor.equal;
     }
     bench::TouchThreadLists(paths, 0, 1);
-    figures.allChangedMs = run.Backup();
+    {
+        // From another thread of the driver's, from before the click to the completion
+        // message: how long the window leaves the world waiting while every list is copied.
+        // Not during the first backup: the probes' own traffic through Wine's server would
+        // weigh on the figure set against the older programs, whose frozen window takes none.
+        bench::WindowProbe probe(run.MainWindow());
+        figures.allChangedMs = run.Backup();
+        figures.allChangedWindow = probe.Stop();
+    }
     figures.closedCleanly = run.Close();
 
     const std::wstring linkFolder = c.copyFolder + L"-links";

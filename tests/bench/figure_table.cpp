@@ -141,10 +141,6 @@ void PrintBackupTable(const BackupFigures& f) {
     row("first backup, empty store (ms)", Fixed(f.backupMs, 1));
     row("first backup / copy loop", Ratio(f.backupMs, f.copyLoopMs));
     row("first backup / copy-and-flush loop", Ratio(f.backupMs, f.copyFlushLoopMs));
-    row("  WM_NULL probes of its window", std::to_string(f.firstBackupWindow.probes));
-    row("  longest unanswered (ms)", Fixed(f.firstBackupWindow.longestUnansweredMs, 1));
-    row("  probes unanswered within " + std::to_string(kProbeWaitMs / 1000) + " s",
-        std::to_string(f.firstBackupWindow.probesUnanswered));
     for (std::size_t i = 0; i < f.partlyChangedMs.size(); ++i) {
         const std::string run = "backup " + std::to_string(i + 2) + ", " +
                                 std::to_string(f.touchedEach) + " lists changed";
@@ -171,6 +167,10 @@ void PrintBackupTable(const BackupFigures& f) {
     }
     row("backup, every list changed (ms)", Fixed(f.allChangedMs, 1));
     row("every list changed / copy loop", Ratio(f.allChangedMs, f.copyLoopMs));
+    row("  WM_NULL probes of its window", std::to_string(f.allChangedWindow.probes));
+    row("  longest unanswered (ms)", Fixed(f.allChangedWindow.longestUnansweredMs, 1));
+    row("  probes unanswered within " + std::to_string(kProbeWaitMs / 1000) + " s",
+        std::to_string(f.allChangedWindow.probesUnanswered));
     row("one generation on disk (MB)", Fixed(f.generationMb, 1));
     row("store on disk after those runs (MB)", Fixed(f.storeMb, 1));
     row("store / one generation", Ratio(f.storeMb, f.generationMb));

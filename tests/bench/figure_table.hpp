@@ -42,7 +42,7 @@ struct BackupFigures {
     std::size_t copiesMade = 0; // files in backup\001 afterwards
     double backupMs = 0.0;      // the first run, into an empty store: every list is new
     // The main window asked from outside again and again during that run.
-    Liveliness firstBackupWindow;
+    Liveliness allChangedWindow; // probed during the run after every list changed
     double copyLoopMs = 0.0;
     std::size_t loopCopies = 0;
     double copyFlushLoopMs = 0.0; // the same with a flush of each copy: the first run's floor
