@@ -1,5 +1,6 @@
-// A backup long enough to watch: the window answers throughout, shows how far the run is, stops
-// it on 中止 with the store left as it was, and asks Windows to wait with its session's end.
+// Runs long enough to watch: the window answers throughout, shows how far a backup is, stops it
+// on 中止 with the store left as it was, and asks Windows to wait with its session's end; after a
+// crash, F6 finds every damaged list and a restore stopped halfway leaves each board whole.
 
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/quillby_boards.hpp"
@@ -175,6 +176,92 @@ TEST_F(E2eLongRun, EscStopsTheRunToo) {
     EXPECT_TRUE(report->text.find("中止") != std::string::npos) << SjisToUtf8(report->text);
     ASSERT_TRUE(Answer(*report, IDOK));
     EXPECT_EQ(before, Fingerprint(Store()));
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+// After a crash that emptied every list: F6 finds and ticks them all while the window answers,
+// a restore stopped halfway leaves each board whole (its list and info file both as before or
+// both restored), and the undo then puts back everything the restore replaced.
+TEST_F(E2eLongRun, AStoppedRestoreOfEveryDamagedListLeavesEachBoardWholeAndIsUndone) {
+    const std::string kInfoBefore = "[Info]\r\nDateTime=2024/05/01 12:00:00\r\n";
+    std::vector<fs::path> lists;
+    for (int board = 0; board < kBoards; ++board) {
+        const std::string folder = "b" + std::to_string(board);
+        const fs::path list = ThreadList(quillby_, "s.example.net\\" + folder);
+        lists.push_back(list);
+        std::ofstream(BackupCopy(folder_, 1, folder + ".txt"), std::ios::binary)
+            << "1700000000.dat<>" << folder << "\n"
+            << std::string(kListBytes, 'y');
+        std::ofstream(list, std::ios::binary | std::ios::trunc); // emptied by the crash
+        std::ofstream(InfoFile(quillby_, "s.example.net\\" + folder), std::ios::binary)
+            << kInfoBefore;
+    }
+    auto stashkit = StartStashkit();
+    HWND main = Listed(stashkit);
+    ASSERT_NE(nullptr, main);
+
+    PostCommand(main, IDM_F_SORTFORRESTORE);
+    std::optional<MessageBoxSeen> found;
+    for (const ULONGLONG until = GetTickCount64() + 120000; !found && GetTickCount64() < until;) {
+        ASSERT_TRUE(Ask(main, WM_NULL, 0)) << "the window stopped answering during the check";
+        std::vector<MessageBoxSeen> boxes = MessageBoxesOf(stashkit.Id());
+        if (!boxes.empty()) {
+            found = boxes.front();
+        }
+        Sleep(20);
+    }
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->text.starts_with("破損したスレッド一覧が2000件見つかりました。\r\n"
+                                        "正常なバックアップがある2000件にチェックを付けました。"))
+        << SjisToUtf8(found->text);
+    ASSERT_TRUE(Answer(*found, IDOK));
+
+    ClickButton(main, IDC_BTNREST);
+    ASSERT_TRUE(
+        PollUntil([&] { return IsWindowVisible(Control(main, IDC_RUN_TEXT)) != FALSE; }, 120000));
+    // Some boards in, and not all of them.
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            return std::count_if(lists.begin(), lists.end(), [](const fs::path& list) {
+                       return fs::file_size(list) > 0;
+                   }) >= 10;
+        },
+        120000));
+    ClickButton(main, IDC_BTNSTOP);
+    auto report = WaitForMessageBox(stashkit.Id(), std::nullopt, 120000);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->text.starts_with("書き戻しを中止しました。")) << SjisToUtf8(report->text);
+    ASSERT_TRUE(Answer(*report, IDOK));
+
+    int restored = 0;
+    for (std::size_t board = 0; board < lists.size(); ++board) {
+        const std::string list = ReadBytes(lists[board]);
+        const std::string info = ReadBytes(lists[board].parent_path() / "subject.inf");
+        if (list.empty()) {
+            EXPECT_EQ(kInfoBefore, info) << "board " << board;
+        } else {
+            ++restored;
+            EXPECT_EQ(list.size(), 16 + std::to_string(board).size() + 2 + kListBytes)
+                << "board " << board;
+            EXPECT_EQ("[Info]\r\nDateTime=2023/05/01 12:00:00\r\n", info) << "board " << board;
+        }
+    }
+    EXPECT_GT(restored, 0);
+    EXPECT_LT(restored, kBoards) << "the restore was not stopped";
+
+    PostCommand(main, IDM_E_UNDORESTORE);
+    auto question = WaitForMessageBox(stashkit.Id());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(Answer(*question, IDYES));
+    auto undone = WaitForMessageBox(stashkit.Id(), std::nullopt, 120000);
+    ASSERT_TRUE(undone);
+    EXPECT_SJIS_EQ("書き戻しの取り消し完了", undone->text);
+    ASSERT_TRUE(Answer(*undone, IDOK));
+    for (std::size_t board = 0; board < lists.size(); ++board) {
+        EXPECT_EQ(0u, fs::file_size(lists[board])) << "board " << board;
+        EXPECT_EQ(kInfoBefore, ReadBytes(lists[board].parent_path() / "subject.inf"))
+            << "board " << board;
+    }
     EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
 }
 
