@@ -3,6 +3,7 @@
 #include "backup/info_file.hpp"
 #include "platform/sjis_path.hpp"
 
+#include <optional>
 #include <set>
 
 namespace stashkit {
@@ -31,17 +32,25 @@ enum class Found {
     Unreadable, // it cannot be told now
 };
 
-Found ListFound(FileSystem& files, const UndoEntry& entry) {
-    const ReadResult now = files.ReadFile(entry.list);
+// Where a file stands that could not be read whole, or nothing when its bytes must tell.
+std::optional<Found> FoundUnread(const ReadResult& now, const FileRecord& before) {
     switch (now.status) {
     case ReadResult::Status::Missing:
-        return entry.listBefore.exists ? Found::Other : Found::Before;
+        return before.exists ? Found::Other : Found::Before;
     case ReadResult::Status::CannotOpen:
         return Found::Unreadable;
     case ReadResult::Status::Changing: // someone is writing it now
         return Found::Other;
     case ReadResult::Status::Ok:
         break;
+    }
+    return std::nullopt;
+}
+
+Found ListFound(FileSystem& files, const UndoEntry& entry) {
+    const ReadResult now = files.ReadFile(entry.list);
+    if (const std::optional<Found> unread = FoundUnread(now, entry.listBefore)) {
+        return *unread;
     }
     const FileRecord record = RecordOf(now);
     if (record == entry.listBefore) {
@@ -53,15 +62,8 @@ Found ListFound(FileSystem& files, const UndoEntry& entry) {
 // The restore rewrites an info file at the moment it writes, so only its bytes tell.
 Found InfoFound(FileSystem& files, const UndoEntry& entry) {
     const ReadResult now = files.ReadFile(InfoFileOf(entry.list));
-    switch (now.status) {
-    case ReadResult::Status::Missing:
-        return entry.infoBefore.exists ? Found::Other : Found::Before;
-    case ReadResult::Status::CannotOpen:
-        return Found::Unreadable;
-    case ReadResult::Status::Changing: // someone is writing it now
-        return Found::Other;
-    case ReadResult::Status::Ok:
-        break;
+    if (const std::optional<Found> unread = FoundUnread(now, entry.infoBefore)) {
+        return *unread;
     }
     const FileRecord record = RecordOf(now);
     if (record == entry.infoBefore) {

@@ -1,12 +1,11 @@
 #include "tests/bench/stashkit_run.hpp"
 
-#include "resources/version.h"
-
 #include "resources/resource_ids.h"
 #include "tests/bench/stopwatch.hpp"
 #include "tests/e2e/driver/message_box.hpp"
 #include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
+#include "tests/e2e/driver/stashkit_main_window.hpp"
 #include "tests/e2e/driver/wait.hpp"
 #include "tests/e2e/driver/windows.hpp"
 
@@ -28,16 +27,13 @@ constexpr e2e::Milliseconds kBackupWait = 300000;
 constexpr int kTimerStepMs = 200;
 // While a run that should end by itself waits: how often it is looked at (has it ended, has
 // its window shown), and how often it is asked for a message box and whether its window
-// answers. Its action runs on the window's thread, so a window that keeps answering for this
-// many asks in a row has no action under way.
+// answers. A window that keeps answering for this many asks in a row, with no run's progress
+// shown, has no action under way.
 constexpr DWORD kLookStepMs = 20;
 constexpr DWORD kAskStepMs = 1000;
 constexpr UINT kAskWait = 100;
 constexpr int kAnswersMeaningOpen = 15;
 constexpr int kDefaultStartDelay = 2;
-
-const std::wstring kMainClass = L"TForm1";
-const std::string kMainCaption = "Stashkit  " STASHKIT_VERSION_TEXT;
 
 bool Answers(HWND window, UINT message, WPARAM wParam = 0, UINT wait = kAnswerWait) {
     DWORD_PTR result = 0;
@@ -81,15 +77,6 @@ Started Start(HANDLE job, const std::wstring& programFolder, const std::wstring&
     return {info.hProcess, info.dwProcessId};
 }
 
-HWND MainWindowOf(DWORD processId) {
-    e2e::WindowQuery query;
-    query.processId = processId;
-    query.className = kMainClass;
-    query.caption = kMainCaption;
-    const auto found = e2e::FindTopWindows(query);
-    return found.empty() ? nullptr : found.front();
-}
-
 struct ChildSearch {
     const wchar_t* className;
     HWND found;
@@ -125,7 +112,7 @@ StashkitRun::StashkitRun(const std::wstring& programFolder) : programFolder_(pro
 
     e2e::PollUntil(
         [&] {
-            main_ = MainWindowOf(processId_);
+            main_ = e2e::FindStashkitMainWindow(processId_);
             return main_ != nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0;
         },
         kStartWait);
@@ -290,7 +277,7 @@ SelfEndingRun RunUntilItEnds(const std::wstring& programFolder, const std::wstri
     int answersInARow = 0;
     while (WaitForSingleObject(started.process, kLookStepMs) == WAIT_TIMEOUT) {
         const double now = watch.Milliseconds();
-        if (main == nullptr && (main = MainWindowOf(started.processId)) != nullptr) {
+        if (main == nullptr && (main = e2e::FindStashkitMainWindow(started.processId)) != nullptr) {
             run.windowMilliseconds = now;
         }
         if (now < nextAsk) {
@@ -306,8 +293,10 @@ SelfEndingRun RunUntilItEnds(const std::wstring& programFolder, const std::wstri
             throw std::runtime_error("Stashkit shows \"" + boxes.front().text +
                                      "\" instead of ending");
         }
-        answersInARow =
-            main != nullptr && Answers(main, WM_NULL, 0, kAskWait) ? answersInARow + 1 : 0;
+        // A backup answers too while it works, and shows its progress meanwhile.
+        const bool idle = main != nullptr && Answers(main, WM_NULL, 0, kAskWait) &&
+                          !IsWindowVisible(e2e::Control(main, IDC_RUN_TEXT));
+        answersInARow = idle ? answersInARow + 1 : 0;
         if (answersInARow >= kAnswersMeaningOpen) {
             throw std::runtime_error("Stashkit stays open: its window has answered for " +
                                      std::to_string(kAnswersMeaningOpen) + " s");

@@ -136,15 +136,19 @@ TEST_F(StoreRunsTest, ASetAsideGenerationThatWillNotGoStopsNoRun) {
     EXPECT_EQ(files.Bytes(kLog + "s1\\news\\subject.txt"), "previous");
 }
 
+// The message of a store whose "001" cannot be made ready, in full.
+const std::string kPreparationFailedAt001 =
+    "バックアップ用フォルダの準備に失敗しました。\r\n"
+    "\r\n"
+    "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
+    "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
+    "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
+    "\r\n"
+    "再度、バックアップ作業を行ってください。";
+
 TEST_F(StoreRunsTest, PreparationFailuresShowTheirMessagesAndCopyNothing) {
     const std::string store = "C:\\Tools\\Stashkit\\backup";
-    const std::string preparation = "バックアップ用フォルダの準備に失敗しました。\r\n"
-                                    "\r\n"
-                                    "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
-                                    "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
-                                    "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
-                                    "\r\n"
-                                    "再度、バックアップ作業を行ってください。";
+    const std::string preparation = kPreparationFailedAt001;
     const struct {
         const char* name;
         std::function<void(MemoryFileSystem&)> fail;
@@ -510,13 +514,7 @@ TEST_F(StoreRunsTest, TheSessionsEndSavesTheSettingsDuringASortsCheckOnly) {
 // A store whose interrupted rotation cannot be finished is said so at start-up, and no
 // restore reads it.
 TEST_F(StoreRunsTest, AStoreThatCannotBeSettledIsToldAtStartAndRefusesARestore) {
-    const std::string blocked = "バックアップ用フォルダの準備に失敗しました。\r\n"
-                                "\r\n"
-                                "　フォルダ C:\\Tools\\Stashkit\\backup\\001 を\r\n"
-                                "　表示しているウィンドウがある場合は、それを閉じた後で\r\n"
-                                "　（エクスプローラの場合は他のフォルダを表示させて）、\r\n"
-                                "\r\n"
-                                "再度、バックアップ作業を行ってください。";
+    const std::string blocked = kPreparationFailedAt001;
     LeaveAHalfDoneRotation(files);
     files.renameFailures[kStore + "001"] = kAccessDenied;
     ThreadList("s1\\news", "news s1", kMorning);

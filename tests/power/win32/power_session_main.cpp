@@ -16,11 +16,11 @@
 // far. The trials end it, with the program, when the power goes.
 
 #include "resources/resource_ids.h"
-#include "resources/version.h"
 #include "tests/e2e/driver/list_view.hpp"
 #include "tests/e2e/driver/message_box.hpp"
 #include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
+#include "tests/e2e/driver/stashkit_main_window.hpp"
 #include "tests/e2e/driver/windows.hpp"
 
 #include <windows.h>
@@ -38,9 +38,6 @@ constexpr UINT kAnswerWait = 60000;
 constexpr int kTimerStepMs = 200;
 constexpr int kDefaultStartDelay = 2;
 
-const std::wstring kMainClass = L"TForm1";
-const std::string kMainCaption = "Stashkit  " STASHKIT_VERSION_TEXT;
-
 int boxesSeen = 0;
 
 void AnswerBoxes(DWORD processId) {
@@ -50,15 +47,6 @@ void AnswerBoxes(DWORD processId) {
         ++boxesSeen;
         e2e::Answer(box, box.buttons.empty() ? IDOK : box.buttons.front());
     }
-}
-
-HWND MainWindowOf(DWORD processId) {
-    e2e::WindowQuery query;
-    query.processId = processId;
-    query.className = kMainClass;
-    query.caption = kMainCaption;
-    const auto found = e2e::FindTopWindows(query);
-    return found.empty() ? nullptr : found.front();
 }
 
 // Sends `message` from a thread of its own while this one answers the boxes the program shows
@@ -113,7 +101,7 @@ bool WaitForEnd(const e2e::Process& stashkit) {
         [&] {
             AnswerBoxes(stashkit.Id());
             if (boxesSeen > 0 && !closing) {
-                if (HWND main = MainWindowOf(stashkit.Id())) {
+                if (HWND main = e2e::FindStashkitMainWindow(stashkit.Id())) {
                     e2e::PostClose(main);
                     closing = true;
                 }
@@ -141,13 +129,19 @@ int Session(const std::wstring& programFolder, int restoreFrom) {
     e2e::PollUntil(
         [&] {
             AnswerBoxes(stashkit.Id());
-            main = MainWindowOf(stashkit.Id());
+            main = e2e::FindStashkitMainWindow(stashkit.Id());
             return main != nullptr || !stashkit.Running();
         },
         kWait);
-    // The window shows before its start-up has read the catalogue; this answer comes after.
-    if (main == nullptr || !SendAnsweringBoxes(stashkit, main, WM_NULL, 0)) {
-        std::printf("no main window that answers\n");
+    // The window shows, and answers while it settles the store, before it has listed the boards.
+    if (main == nullptr || !SendAnsweringBoxes(stashkit, main, WM_NULL, 0) ||
+        !e2e::PollUntil(
+            [&] {
+                AnswerBoxes(stashkit.Id());
+                return e2e::RemoteListView(e2e::Control(main, IDC_LISTVIEW1)).Count() > 0;
+            },
+            kWait)) {
+        std::printf("no main window that lists the boards\n");
         return 2;
     }
     if (restoreFrom != 0) {
