@@ -19,6 +19,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stashkit {
@@ -86,11 +87,15 @@ struct RestoreWorld {
             rows.push_back(row);
         }
     }
+    // The user stops the next run before its first board.
+    bool stopAtOnce = false;
     int Run() { return RunLogged().errors; }
     RestoreRunResult RunLogged(std::string* logText = nullptr) {
         ErrorLog log(STASHKIT_VERSION_TEXT, "2026/12/17", kSource, kLog);
-        RestoreRunResult result =
-            RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog, NoSharedNames, log);
+        ScriptedRunControl control;
+        control.stopAfterSteps = std::exchange(stopAtOnce, false) ? 0 : -1;
+        RestoreRunResult result = RestoreThreadLists(files, formats, rows, kBackupStore, 1, kLog,
+                                                     NoSharedNames, log, control);
         if (logText != nullptr) {
             *logText = log.Finish(result.errors, result.total);
         }
@@ -201,12 +206,20 @@ const std::vector<Stands> kAllBefore(std::size(kBoards), Stands::Before);
 const std::vector<Stands> kAllRestored(std::size(kBoards), Stands::Restored);
 
 // After a fault and a restart the restore can still be undone, and a clean restore then
-// writes every list back.
-void ExpectARestoreSettlesAcrossAFault(Fault fault) {
+// writes every list back. A restore stopped before its first board leaves no undo behind,
+// whatever fault cuts it.
+void ExpectARestoreSettlesAcrossAFault(Fault fault, bool stoppedAtOnce = false) {
     for (int k = 1;; ++k) {
         SCOPED_TRACE(FaultTrace(fault, k));
         RestoreWorld world;
+        world.stopAtOnce = stoppedAtOnce;
         const bool faultReached = world.RunWithFaultAt(fault, k, [&] { world.Run(); });
+        if (stoppedAtOnce) {
+            EXPECT_EQ(world.AllStand(), kAllBefore);
+            if (!faultReached) {
+                EXPECT_FALSE(world.files.HasFolder(kBackupStore.Undo()));
+            }
+        }
         for (const Board& board : kBoards) {
             const std::string& info = world.files.Bytes(Info(board.name));
             EXPECT_TRUE(info == kOldInfo || info == kNewInfo) << info;
@@ -232,7 +245,7 @@ void ExpectARestoreSettlesAcrossAFault(Fault fault) {
         EXPECT_EQ(world.AllStand(), kAllRestored);
         world.ExpectSettled();
         if (!faultReached) {
-            EXPECT_GT(k, 20) << "the restore makes more steps than that";
+            EXPECT_GT(k, stoppedAtOnce ? 5 : 20) << "the restore makes more steps than that";
             break;
         }
     }
@@ -240,6 +253,12 @@ void ExpectARestoreSettlesAcrossAFault(Fault fault) {
 
 TEST(RestoreRunTest, AFailureAtAnyStepTearsNothingAndLeavesNoTemporary) {
     ExpectARestoreSettlesAcrossAFault(Fault::Failure);
+}
+
+TEST(RestoreRunTest, AStopBeforeTheFirstBoardCutAtAnyStepLeavesEveryListAndNoUndo) {
+    for (const Fault fault : {Fault::Failure, Fault::Kill, Fault::PowerCut}) {
+        ExpectARestoreSettlesAcrossAFault(fault, /*stoppedAtOnce=*/true);
+    }
 }
 
 TEST(RestoreRunTest, AKillAtAnyStepLeavesEveryListBeforeOrRestoredWithItsInfoFile) {
