@@ -1,5 +1,6 @@
 #include "app/board_list_pane.hpp"
 
+#include "app/run_frame.hpp"
 #include "backup/backup_store.hpp"
 #include "backup/damage_proposal.hpp"
 #include "boards/board_catalogue.hpp"
@@ -97,23 +98,36 @@ void BoardListPane::Reload() {
 }
 
 void BoardListPane::SortForRestore() {
-    BoardRows& rows = rows_.ForChange();
     ResetButtonEmphasis();
-    DamageFound damage;
+    // The check works on a copy, the selection in it; the list shows the rows as they were
+    // until the checked ones take their place.
+    struct Checked {
+        BoardRows rows;
+        DamageFound damage;
+    };
+    Checked checked;
     {
-        const ModalState::Scope checking(modal_, ModalState::Kind::Check);
-        view_.RunApart(RunKind::DamageCheck, [&](RunControl& control) {
+        RunFrame run(view_, boxes_, modal_, RunKind::DamageCheck);
+        checked = run.Apart([&files = files_, rows = rows_.ForChange(), ageMinutes = ageMinutes_,
+                             now = clock_.Now(), hostLogDir = settings_.HostLogDir,
+                             hostExePath = settings_.HostExePath,
+                             generation = source_.Folder()](RunControl& control) mutable {
             // Without a filter every list is read whole below, which gives its time as well.
-            if (ageMinutes_ != 0) {
-                ReadThreadListTimes(rows, files_, settings_.HostLogDir);
-                ApplyAgeFilter(rows, ageMinutes_, clock_.Now());
+            if (ageMinutes != 0) {
+                ReadThreadListTimes(rows, files, hostLogDir);
+                ApplyAgeFilter(rows, ageMinutes, now);
             }
+            const SharedNamesQuery sharedNames = [&] {
+                return SharedNamesOfCatalogue(files, rows, hostExePath);
+            };
             // Unticks every other row.
-            damage = ProposeDamagedLists(
-                rows, files_, settings_.HostLogDir, source_.Folder(),
-                [this] { return SharedNamesOfCatalogue(); }, control);
+            DamageFound damage =
+                ProposeDamagedLists(rows, files, hostLogDir, generation, sharedNames, control);
+            return Checked{std::move(rows), damage};
         });
     }
+    BoardRows& rows = rows_.ForChange();
+    rows = std::move(checked.rows);
     SortNewestFirst(rows);
     view_.ShowEpochAs(std::string());
     source_.FillColumn(rows);
@@ -121,23 +135,11 @@ void BoardListPane::SortForRestore() {
     view_.SetButtonBold(MainButton::Restore, true);
     // The newest boards, the ones a restore is for, come into view.
     rows_.ShowFromTop();
-    if (damage.damaged > 0) {
+    if (checked.damage.damaged > 0) {
         // The ticks and marks show behind the message that explains them.
         ShowNow();
-        ShowPlainMessage(boxes_, DamageFoundMessage(damage, source_.Generation()));
+        ShowPlainMessage(boxes_, DamageFoundMessage(checked.damage, source_.Generation()));
     }
-}
-
-std::set<std::string> BoardListPane::SharedNamesOfCatalogue() {
-    // The list may show fewer boards than the catalogue holds (the age filter), and a board it
-    // hides may be the one whose list a shared backup file holds.
-    BoardRows boards = rows_.Read();
-    try {
-        ReadAllBoardFiles(files_, settings_.HostExePath, boards);
-    } catch (const AppError&) {
-        // The rows read so far and the listed ones are all that can be compared.
-    }
-    return SharedBackupNames(files_, boards);
 }
 
 void BoardListPane::ViewAllBoards() {

@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <random>
-#include <set>
 #include <string>
 
 namespace stashkit {
@@ -40,8 +39,8 @@ public:
     // for a reload to drop them again.
     bool SortForRestoreEnabled() const { return sortForRestoreEnabled_; }
     // Also ticks the rows whose thread list looks damaged while their backup does not, and
-    // says so once the sorted rows show. The lists are read apart from the window's thread,
-    // which stays modal meanwhile.
+    // says so once the sorted rows show. The lists are read apart from the window's thread on
+    // a copy of the rows, which takes their place afterwards; the window stays modal meanwhile.
     void SortForRestore();
     void ViewAllBoards();
     // The thread-list times read again, as a double click or the start-up action asks.
@@ -55,10 +54,6 @@ public:
     // A tick from the list itself.
     void Tick(std::size_t row, bool checked) { rows_.Tick(row, checked); }
     void SelectAllRows() { view_.SelectAllRows(); }
-
-    // The backup file names that boards of the catalogue share, the listed rows with them: a
-    // restore must not trust those files for any of their boards.
-    std::set<std::string> SharedNamesOfCatalogue();
 
     // Shows what an event changed; called once when each event ends.
     void ShowIfChanged() { rows_.ShowIfChanged(); }

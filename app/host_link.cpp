@@ -76,10 +76,7 @@ void HostLink::ActOnHostEnd() {
         boards_.SortForRestore();
         break;
     case HostEnd::StartedByHost:
-        if (runs_.RunBackup()) {
-            if (settings_.Report >= ReportLevel::ReportQuilOnly) {
-                ShowPlainMessage(ports_.boxes, kBackupDone);
-            }
+        if (runs_.RunBackup(RunStart::ByHost)) {
             CloseWhenFree();
         } else {
             boards_.RefreshThreadListTimes();
@@ -91,11 +88,8 @@ void HostLink::ActOnHostEnd() {
 }
 
 void HostLink::AutoBackupAndLaunch() {
-    if (!runs_.RunBackup()) {
+    if (!runs_.RunBackup(RunStart::AfterNormalEnd)) {
         return;
-    }
-    if (settings_.Report >= ReportLevel::ReportAutoBuOnly) {
-        ShowPlainMessage(ports_.boxes, kBackupDone);
     }
     if (!settings_.LaunchHost || !StartHost()) {
         return;

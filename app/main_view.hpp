@@ -3,8 +3,9 @@
 // tests use a recording fake.
 
 #include "app/command.hpp"
-#include "app/run_progress.hpp"
+#include "app/run_kinds.hpp"
 #include "boards/board_row.hpp"
+#include "platform/message_boxes.hpp"
 #include "platform/run_control.hpp"
 #include "settings/settings.hpp"
 
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace stashkit {
-
-enum class MainButton { Backup, Restore }; // BtnBkup, BtnRest
 
 // The start-up timer's period; its delay is counted in these steps.
 inline constexpr int kStartupTimerPeriodMs = 200;
@@ -45,9 +44,12 @@ public:
     // Runs `work` away from the window's thread and returns once it has ended, throwing what it
     // threw. Meanwhile the window repaints, moves and answers; once the run has lasted about
     // half a second it shows what the run does and how far it is, and a 中止 button (and Esc)
-    // that asks the run to stop. The caller holds the window modal for the whole run: `work`
-    // touches no window and no state of the window's.
-    virtual void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) = 0;
+    // that asks the run to stop. What the run tells the user while it works is shown through
+    // `boxes` on the window's thread while the run waits. The caller holds the window modal for
+    // the whole run: `work` gets copies of what it reads and touches no window and no state of
+    // the window's.
+    virtual void RunApart(RunKind kind, MessageBoxes& boxes,
+                          const std::function<void(RunControl&)>& work) = 0;
 
     // ListView1 shows `rows`, which the logic owns for the window's whole life: their count,
     // texts and ticks, and a selection made of the rows marked Selected. Called after every

@@ -116,11 +116,11 @@ bool MainWindow::FormClose() {
 }
 
 void MainWindow::SessionEnds() {
-    // A box may be open (the About box, a report), or a check that only reads the lists; what
-    // they wait for is lost with the session, the settings need not be. No run that changes
-    // files works here: Windows waits for one to end. The folder settings dialog's choices are
-    // half made.
-    if (modal_.Changing() || keepSettingsFileAtClose_) {
+    // A box may be open (the About box, a run's report or question), or a check that only
+    // reads the lists; what they wait for is lost with the session, the settings need not be.
+    // No run that writes files works here: Windows waits for one to end. The folder settings
+    // dialog's choices are half made.
+    if (!modal_.SettingsSavable() || keepSettingsFileAtClose_) {
         return;
     }
     Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });

@@ -19,13 +19,14 @@ public:
     // A run or the folder settings dialog, as against a box of no run (the About box): only
     // they hold back the start-up action.
     bool Working() const { return working_ > 0; }
-    // Working, and not only at a check that reads files: the settings may be saved meanwhile
-    // only while nothing but such a check works.
-    bool Changing() const { return working_ > checking_; }
+    // Whether the settings may be saved now, as the session's end asks: not while a run is
+    // writing files, nor while the folder settings dialog holds choices half made. Any box,
+    // a run's closing report included, waits for nothing the settings hold.
+    bool SettingsSavable() const { return changingFiles_ == 0 && dialogs_ == 0; }
 
-    // What kind of thing holds the window modal: a box, a run or the dialog, a run that only
-    // reads the files.
-    enum class Kind { Box, Work, Check };
+    // What kind of thing holds the window modal: a box, a run (its question, its work and its
+    // closing boxes), the folder settings dialog.
+    enum class Kind { Box, Work, Dialog };
 
     // Holds the window modal for its lifetime; scopes nest (a run's report box).
     class Scope {
@@ -33,11 +34,11 @@ public:
         explicit Scope(ModalState& state, Kind kind = Kind::Box) : state_(state), kind_(kind) {
             ++state_.depth_;
             state_.working_ += kind_ == Kind::Box ? 0 : 1;
-            state_.checking_ += kind_ == Kind::Check ? 1 : 0;
+            state_.dialogs_ += kind_ == Kind::Dialog ? 1 : 0;
         }
         ~Scope() {
             state_.working_ -= kind_ == Kind::Box ? 0 : 1;
-            state_.checking_ -= kind_ == Kind::Check ? 1 : 0;
+            state_.dialogs_ -= kind_ == Kind::Dialog ? 1 : 0;
             if (--state_.depth_ == 0 && state_.whenFree_) {
                 std::exchange(state_.whenFree_, nullptr)();
             }
@@ -48,6 +49,21 @@ public:
     private:
         ModalState& state_;
         Kind kind_;
+    };
+
+    // While a run's work that writes files is under way, inside the run's own scope.
+    class ChangingFiles {
+    public:
+        ChangingFiles(ModalState& state, bool changes) : state_(state), changes_(changes) {
+            state_.changingFiles_ += changes_ ? 1 : 0;
+        }
+        ~ChangingFiles() { state_.changingFiles_ -= changes_ ? 1 : 0; }
+        ChangingFiles(const ChangingFiles&) = delete;
+        ChangingFiles& operator=(const ChangingFiles&) = delete;
+
+    private:
+        ModalState& state_;
+        bool changes_;
     };
 
     // Runs `action` at once, or when the last open thing closes.
@@ -62,7 +78,8 @@ public:
 private:
     int depth_ = 0;
     int working_ = 0;
-    int checking_ = 0;
+    int dialogs_ = 0;
+    int changingFiles_ = 0;
     std::function<void()> whenFree_;
 };
 
@@ -90,7 +107,7 @@ public:
         : dialog_(dialog), state_(state) {}
 
     bool ShowFolderDialog(Settings& settings, bool firstStart) override {
-        const ModalState::Scope open(state_, ModalState::Kind::Work);
+        const ModalState::Scope open(state_, ModalState::Kind::Dialog);
         return dialog_.ShowFolderDialog(settings, firstStart);
     }
 

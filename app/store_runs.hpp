@@ -1,14 +1,15 @@
 #pragma once
 // The runs over the backup store: the backup, the restore, the undo of the last restore and
-// the settling of what an interrupted run left, each holding the window modal for its length,
-// with their reports and the restore's error log. The runs show their own failures and report
-// whether everything went through; the commands add the completion message the report level asks
-// for.
+// the settling of what an interrupted run left. Each is carried out in a run frame on copies of
+// what it reads, and the window applies its result afterwards: the rows' backup column, the
+// reports, the restore's error log, the undo item. The runs show their own failures and report
+// whether everything went through; the completion message follows the report level.
 
 #include "app/board_list_pane.hpp"
 #include "app/main_view.hpp"
 #include "app/modal_state.hpp"
 #include "app/restore_source.hpp"
+#include "app/run_kinds.hpp"
 #include "backup/backup_store.hpp"
 #include "platform/clock.hpp"
 #include "platform/date_formats.hpp"
@@ -19,6 +20,8 @@
 #include <string>
 
 namespace stashkit {
+
+class RunFrame;
 
 struct StoreRunPorts {
     MainView& view;
@@ -36,7 +39,7 @@ public:
               RestoreSource& source)
         : ports_(ports), settings_(settings), boards_(boards), source_(source) {}
 
-    // The button and menu commands.
+    // The button and menu commands, each with its completion message.
     void BackupCommand();
     void RestoreCommand();
     // Asks first, and puts back what the last restore replaced.
@@ -45,11 +48,15 @@ public:
     void RecoverStoreAtStart();
     // While RecoverStoreAtStart works or reports.
     bool Recovering() const { return recovering_; }
-    bool RunBackup();
+    // The backup, its completion message shown as `start` asks at the report level; true when
+    // it went through.
+    bool RunBackup(RunStart start);
     bool RunRestore();
     bool RunUndo();
 
 private:
+    RunFrame Frame(RunKind kind);
+    void ShowCompletion(RunKind kind, RunStart start);
     // The undo's menu item is enabled exactly while the store keeps a restore to undo.
     void ShowUndoAvailability();
     // Finishes or throws away what an interrupted run left; another Stashkit that holds the

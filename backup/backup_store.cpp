@@ -1,6 +1,8 @@
 #include "backup/backup_store.hpp"
 
 #include "backup/error_log.hpp"
+#include "boards/board_catalogue.hpp"
+#include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
 
 #include <map>
@@ -80,6 +82,20 @@ std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boar
         }
     }
     return shared;
+}
+
+} // namespace stashkit
+
+namespace stashkit {
+
+std::set<std::string> SharedNamesOfCatalogue(FileSystem& files, BoardRows listed,
+                                             const std::string& hostExePath) {
+    try {
+        ReadAllBoardFiles(files, hostExePath, listed);
+    } catch (const AppError&) {
+        // The rows read so far and the listed ones are all that can be compared.
+    }
+    return SharedBackupNames(files, listed);
 }
 
 } // namespace stashkit

@@ -68,4 +68,11 @@ std::optional<std::string> BackupFileName(const BoardRow& row);
 // of `boards` share, so that one generation holds only one of their thread lists.
 std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boards);
 
+// The same over the listed rows and every board of the catalogue of the Quillby at
+// `hostExePath`: the list may show fewer boards than the catalogue holds (the age filter), and
+// a board it hides may be the one whose list a shared backup file holds. A catalogue that
+// cannot be read in full is compared as far as it was read.
+std::set<std::string> SharedNamesOfCatalogue(FileSystem& files, BoardRows listed,
+                                             const std::string& hostExePath);
+
 } // namespace stashkit

@@ -43,7 +43,13 @@ std::optional<Replacement> ReplacementOf(FileSystem& files, const BoardRow& row,
 // One ticked row; false when it failed.
 bool RestoreRow(FileSystem& files, DateFormats& formats, const BoardRow& row,
                 const std::optional<Replacement>& replacement, ErrorLog& log,
-                std::vector<InfoFileFailure>& infoFailures) {
+                std::vector<InfoFileFailure>& infoFailures, RunControl& control) {
+    // Told at once, with the store still held: another Stashkit waits until it is read.
+    const auto fail = [&](InfoFileFailure failure) {
+        control.Tell(failure);
+        infoFailures.push_back(std::move(failure));
+        return false;
+    };
     if (!replacement) {
         log.AddNotFound(row.Name, BackupFileName(row).value_or(std::string()));
         return false;
@@ -54,13 +60,11 @@ bool RestoreRow(FileSystem& files, DateFormats& formats, const BoardRow& row,
     }
     try {
         if (!BackdateInfoFile(files, formats, replacement->list)) {
-            infoFailures.push_back({kInfoKeyCount, true});
-            return false;
+            return fail({kInfoKeyCount, true});
         }
     } catch (const AppError& error) {
         // The thread list is back; only this board's info file is left as it was.
-        infoFailures.push_back({error.what(), false});
-        return false;
+        return fail({error.what(), false});
     }
     return true;
 }
@@ -78,7 +82,7 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
                                     const SharedNamesQuery& sharedNames, ErrorLog& log,
                                     RunControl& control) {
     // A generation is read only from a whole store that no other run is changing.
-    StoreHold hold = HoldStore(files, store);
+    const StoreHold hold = HoldStore(files, store);
     if (hold.Busy()) {
         return Stopped(RestoreRunResult::Outcome::Busy);
     }
@@ -127,7 +131,7 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
             break;
         }
         ++result.tried;
-        if (!RestoreRow(files, formats, row, *replacement++, log, result.infoFailures)) {
+        if (!RestoreRow(files, formats, row, *replacement++, log, result.infoFailures, control)) {
             ++result.errors;
         }
     }
@@ -141,8 +145,7 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
         undo.manifest.state = UndoManifest::State::Restored;
         WriteUndoJournal(files, store, undo.manifest);
     }
-    result.lock = std::move(hold.lock);
-    return result;
+    return result; // the store is let go here, on the thread that took it
 }
 
 } // namespace stashkit

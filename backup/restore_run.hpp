@@ -11,18 +11,15 @@
 #include "platform/run_control.hpp"
 
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace stashkit {
 
-// Why one board's info file was left as it was, for the user in the order it happened.
-struct InfoFileFailure {
-    std::string text;
-    bool plain; // a plain message; otherwise an error report
-};
+// Why one board's info file was left as it was: a plain message or an error report, told to
+// the user as it happens.
+using InfoFileFailure = RunNotice;
 
 struct RestoreRunResult {
     enum class Outcome {
@@ -38,6 +35,7 @@ struct RestoreRunResult {
     std::string unkept; // the file that could not be read or kept; no list was replaced
     int errors = 0;
     int total = 0;
+    // Each was told through the run's control as it happened.
     std::vector<InfoFileFailure> infoFailures;
     // Folders of the store that could not be removed (a file in one held open); no generation
     // needs them and the next run tries again.
@@ -46,8 +44,6 @@ struct RestoreRunResult {
     // whole; the undo holds what they replaced.
     bool stopped = false;
     int tried = 0;
-    // With Restored: the store's hold, for the caller to let go on the thread that took it.
-    std::unique_ptr<FolderLock> lock;
 };
 
 // The boards a restore reads and the names a generation cannot hold for one board alone (see
@@ -61,7 +57,8 @@ int CountTickedRows(const BoardRows& rows);
 // copy goes into `log`; a board whose info file cannot be handled counts too, and the others
 // still follow. A board whose backup file name is shared is logged as not found: its file may
 // hold another board's thread list. `control` sees how far the run is and may stop it between
-// two boards.
+// two boards, and is told each info file's failure as it happens; the store stays held until
+// the run returns.
 RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
                                     const BackupStore& store, int generation,
                                     const std::string& hostLogDir,

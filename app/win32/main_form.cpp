@@ -323,8 +323,9 @@ bool MainForm::HoldsSessionEndBack() const {
     return running_ != nullptr && !EndSessionBlockReason(runningKind_).empty();
 }
 
-void MainForm::RunApart(RunKind kind, const std::function<void(RunControl&)>& work) {
-    WorkerRunControl control;
+void MainForm::RunApart(RunKind kind, MessageBoxes& boxes,
+                        const std::function<void(RunControl&)>& work) {
+    WorkerRunControl control([&boxes](const RunNotice& notice) { ShowNotice(boxes, notice); });
     RunDisplay display(window_, application_.Handle(), kind);
     running_ = &control;
     runningKind_ = kind;

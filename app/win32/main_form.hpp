@@ -59,7 +59,8 @@ public:
     void SetBoardCountHint(const std::string& hint) override;
     void SetTimerEnabled(bool enabled) override;
     void Close() override;
-    void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) override;
+    void RunApart(RunKind kind, MessageBoxes& boxes,
+                  const std::function<void(RunControl&)>& work) override;
 
 private:
     friend class BaseWindow<MainForm>;

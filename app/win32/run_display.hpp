@@ -4,7 +4,7 @@
 // a 中止 button in place of the restore button. Windows is asked to hold a shutdown back
 // meanwhile, with the run's own reason.
 
-#include "app/run_progress.hpp"
+#include "app/run_kinds.hpp"
 #include "platform/win32/win32_api.hpp"
 
 #include <shobjidl.h>

@@ -73,6 +73,13 @@ public:
     bool StopAsked() override {
         return stopAfterSteps >= 0 && static_cast<int>(steps.size()) >= stopAfterSteps;
     }
+    // The window's boxes for the run under way, which show what it tells.
+    MessageBoxes* boxes = nullptr;
+    void Tell(const RunNotice& notice) override {
+        if (boxes != nullptr) {
+            ShowNotice(*boxes, notice);
+        }
+    }
 };
 
 class RecordingMainView : public MainView {
@@ -113,12 +120,15 @@ public:
     std::vector<RunKind> runsApart;
     ScriptedRunControl runControl;
     std::function<void(RunKind)> whileRunning;
-    void RunApart(RunKind kind, const std::function<void(RunControl&)>& work) override {
+    void RunApart(RunKind kind, MessageBoxes& boxes,
+                  const std::function<void(RunControl&)>& work) override {
         runsApart.push_back(kind);
         if (whileRunning) {
             whileRunning(kind);
         }
+        runControl.boxes = &boxes;
         work(runControl);
+        runControl.boxes = nullptr;
     }
 
     // The list as last shown, and the rows the user has selected in it.
