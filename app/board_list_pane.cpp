@@ -108,7 +108,7 @@ void BoardListPane::SortForRestore() {
     Checked checked;
     {
         RunFrame run(view_, boxes_, modal_, RunKind::DamageCheck);
-        checked = run.Apart([&files = files_, rows = rows_.ForChange(), ageMinutes = ageMinutes_,
+        checked = run.Apart([&files = files_, rows = rows_.CopyForRun(), ageMinutes = ageMinutes_,
                              now = clock_.Now(), hostLogDir = settings_.HostLogDir,
                              hostExePath = settings_.HostExePath,
                              generation = source_.Folder()](RunControl& control) mutable {

@@ -28,6 +28,15 @@ public:
         return rows_;
     }
 
+    // A copy of the rows with the list's selection in them, for a run to work on: the rows
+    // themselves stay as they are, and so does what the list shows, until the run's result
+    // takes their place through ForChange.
+    BoardRows CopyForRun() const {
+        BoardRows copy = rows_;
+        view_.ReadSelection(copy);
+        return copy;
+    }
+
     // A tick from the list itself: no row moves, so the selection stays where it is.
     void Tick(std::size_t row, bool checked) {
         if (row < rows_.size()) {

@@ -2,6 +2,12 @@
 
 #include "app/board_cells.hpp"
 
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace stashkit::testing {
 
 MsgResult ScriptedMessageBoxes::Show(const std::string& text, const std::string& caption,
@@ -44,6 +50,79 @@ void RecordingMainView::Close() {
     ++closeRequests;
     if (onClose) {
         onClose();
+    }
+}
+
+namespace {
+
+// The run's side of a run on a thread of its own: a notice waits for the window's side.
+class ThreadRunControl : public RunControl {
+public:
+    void Progress(int, int) override { std::this_thread::yield(); }
+    bool StopAsked() override { return false; }
+    void Tell(const RunNotice& notice) override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        notice_ = notice;
+        told_.wait(lock, [this] { return !notice_; });
+    }
+    // On the window's side: shows the notice that waits, if one does.
+    void ShowWaiting(MessageBoxes& boxes) {
+        std::optional<RunNotice> notice;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            notice = notice_;
+        }
+        if (!notice) {
+            return;
+        }
+        ShowNotice(boxes, *notice);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            notice_.reset();
+        }
+        told_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable told_;
+    std::optional<RunNotice> notice_;
+};
+
+} // namespace
+
+void RecordingMainView::RunApart(RunKind kind, MessageBoxes& boxes,
+                                 const std::function<void(RunControl&)>& work) {
+    runsApart.push_back(kind);
+    if (whileRunning) {
+        whileRunning(kind);
+    }
+    if (!onThread) {
+        runControl.boxes = &boxes;
+        work(runControl);
+        runControl.boxes = nullptr;
+        return;
+    }
+    ThreadRunControl control;
+    std::atomic<bool> ended{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work(control);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ended = true;
+    });
+    while (!ended) {
+        control.ShowWaiting(boxes);
+        if (whileWorking) {
+            whileWorking();
+        }
+    }
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

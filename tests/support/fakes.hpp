@@ -120,16 +120,15 @@ public:
     std::vector<RunKind> runsApart;
     ScriptedRunControl runControl;
     std::function<void(RunKind)> whileRunning;
+    // With `onThread`, each run works on a thread of its own, as in the program, while the
+    // window's side calls `whileWorking` over and over until it ends, with nothing that orders
+    // the two (ThreadSanitizer sees every access of the run that the window's side also
+    // makes); what the run tells is shown on the window's side. `runControl` then plays no
+    // part.
+    bool onThread = false;
+    std::function<void()> whileWorking;
     void RunApart(RunKind kind, MessageBoxes& boxes,
-                  const std::function<void(RunControl&)>& work) override {
-        runsApart.push_back(kind);
-        if (whileRunning) {
-            whileRunning(kind);
-        }
-        runControl.boxes = &boxes;
-        work(runControl);
-        runControl.boxes = nullptr;
-    }
+                  const std::function<void(RunControl&)>& work) override;
 
     // The list as last shown, and the rows the user has selected in it.
     BoardRows rows;
