@@ -38,11 +38,11 @@ void BoardListPane::FillAtShow() {
 
 void BoardListPane::ShowNow() {
     rows_.Show();
-    view_.PaintRowsNow();
+    views_.list.PaintRowsNow();
 }
 
 void BoardListPane::EnableSortForRestore(bool enabled) {
-    view_.SetMenuEnabled(Command::SortForRestore, enabled);
+    views_.window.SetMenuEnabled(Command::SortForRestore, enabled);
     sortForRestoreEnabled_ = enabled;
 }
 
@@ -65,16 +65,11 @@ void BoardListPane::ReadBoardFiles() {
 
 void BoardListPane::CountAfterDrop() {
     UpdateBoardCount();
-    view_.SetBoardCountHint(BoardCountHint(rows_));
+    views_.status.SetBoardCountHint(BoardCountHint(rows_));
 }
 
 void BoardListPane::UpdateBoardCount() {
-    view_.SetBoardCount(BoardCountText(rows_));
-}
-
-void BoardListPane::ResetButtonEmphasis() {
-    view_.SetButtonBold(MainButton::Backup, false);
-    view_.SetButtonBold(MainButton::Restore, false);
+    views_.status.SetBoardCount(BoardCountText(rows_));
 }
 
 void BoardListPane::RefreshBackupColumn() {
@@ -87,18 +82,17 @@ void BoardListPane::Reload() {
         // Dropping and reading the times share one look at each thread list.
         DropAndReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
     } catch (...) {
-        ResetButtonEmphasis();
+        emphasis_.Reset();
         throw;
     }
     CountAfterDrop();
-    view_.ShowEpochAs(std::string());
-    // Set once, not reset first: a reload after a reload repaints neither button.
-    view_.SetButtonBold(MainButton::Restore, false);
-    view_.SetButtonBold(MainButton::Backup, true);
+    views_.list.ShowEpochAs(std::string());
+    // A reload after a reload repaints neither button: a font it has is not set again.
+    emphasis_.Emphasize(MainButton::Backup);
 }
 
 void BoardListPane::SortForRestore() {
-    ResetButtonEmphasis();
+    emphasis_.Reset();
     // The check works on a copy, the selection in it; the list shows the rows as they were
     // until the checked ones take their place.
     struct Checked {
@@ -107,7 +101,7 @@ void BoardListPane::SortForRestore() {
     };
     Checked checked;
     {
-        RunFrame run(view_, boxes_, modal_, RunKind::DamageCheck);
+        RunFrame run(views_.run, boxes_, modal_, RunKind::DamageCheck);
         checked = run.Apart([&files = files_, rows = rows_.CopyForRun(), ageMinutes = ageMinutes_,
                              now = clock_.Now(), hostLogDir = settings_.HostLogDir,
                              hostExePath = settings_.HostExePath,
@@ -129,10 +123,10 @@ void BoardListPane::SortForRestore() {
     BoardRows& rows = rows_.ForChange();
     rows = std::move(checked.rows);
     SortNewestFirst(rows);
-    view_.ShowEpochAs(std::string());
+    views_.list.ShowEpochAs(std::string());
     source_.FillColumn(rows);
     UpdateBoardCount();
-    view_.SetButtonBold(MainButton::Restore, true);
+    emphasis_.Emphasize(MainButton::Restore);
     // The newest boards, the ones a restore is for, come into view.
     rows_.ShowFromTop();
     if (checked.damage.damaged > 0) {
@@ -150,16 +144,16 @@ void BoardListPane::ViewAllBoards() {
     BoardRows& rows = rows_.ForChange();
     ReadThreadListTimes(rows, files_, settings_.HostLogDir);
     DateMissingThreadListsAtEpoch(rows);
-    view_.ShowEpochAs(emoticon);
+    views_.list.ShowEpochAs(emoticon);
     // The view lists boards without a thread list; the sort for restore waits for a reload
     // to drop them again.
     EnableSortForRestore(false);
-    ResetButtonEmphasis();
+    emphasis_.Reset();
 }
 
 void BoardListPane::RefreshThreadListTimes() {
     ReadThreadListTimes(rows_.ForChange(), files_, settings_.HostLogDir);
-    view_.ShowEpochAs(std::string());
+    views_.list.ShowEpochAs(std::string());
 }
 
 void BoardListPane::TickSelectedRows(bool checked) {

@@ -4,7 +4,11 @@
 // the selection, and the count.
 
 #include "app/listed_rows.hpp"
-#include "app/main_view.hpp"
+#include "app/board_list_view.hpp"
+#include "app/button_emphasis.hpp"
+#include "app/run_panel_view.hpp"
+#include "app/status_panel_view.hpp"
+#include "app/window_view.hpp"
 #include "app/modal_state.hpp"
 #include "app/restore_source.hpp"
 #include "platform/clock.hpp"
@@ -20,11 +24,20 @@ namespace stashkit {
 
 class BoardListPane {
 public:
+    // The views this part talks to: the list, and of the rest of the window only the sort's
+    // menu item, the count with its hint, and the sort's check apart from the window.
+    struct Views {
+        BoardListView& list;
+        WindowView& window;
+        StatusPanelView& status;
+        RunPanelView& run;
+    };
     // `boxes` are the window's modal ones.
-    BoardListPane(MainView& view, MessageBoxes& boxes, ModalState& modal, FileSystem& files,
-                  Clock& clock, const Settings& settings, RestoreSource& source)
-        : view_(view), boxes_(boxes), modal_(modal), files_(files), clock_(clock),
-          settings_(settings), source_(source), rows_(view) {}
+    BoardListPane(const Views& views, ButtonEmphasis& emphasis, MessageBoxes& boxes,
+                  ModalState& modal, FileSystem& files, Clock& clock, const Settings& settings,
+                  RestoreSource& source)
+        : views_(views), emphasis_(emphasis), boxes_(boxes), modal_(modal), files_(files),
+          clock_(clock), settings_(settings), source_(source), rows_(views.list) {}
 
     const BoardRows& Rows() const { return rows_.Read(); }
     ListedRows& Listed() { return rows_; }
@@ -53,7 +66,7 @@ public:
     void TickSelectedRows(bool checked);
     // A tick from the list itself.
     void Tick(std::size_t row, bool checked) { rows_.Tick(row, checked); }
-    void SelectAllRows() { view_.SelectAllRows(); }
+    void SelectAllRows() { views_.list.SelectAllRows(); }
 
     // Shows what an event changed; called once when each event ends.
     void ShowIfChanged() { rows_.ShowIfChanged(); }
@@ -66,9 +79,9 @@ private:
     void ReadBoardFiles();
     void CountAfterDrop(); // the count, and the hint that keeps it until the next drop
     void UpdateBoardCount();
-    void ResetButtonEmphasis();
 
-    MainView& view_;
+    Views views_;
+    ButtonEmphasis& emphasis_;
     MessageBoxes& boxes_;
     ModalState& modal_;
     FileSystem& files_;

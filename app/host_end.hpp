@@ -3,7 +3,7 @@
 // Quillby rewrites ngword.bak while it runs and, when it ends normally, at least one of the
 // candidate files after that.
 
-#include "app/main_view.hpp"
+#include "app/status_panel_view.hpp"
 #include "platform/file_system.hpp"
 
 #include <string>

@@ -33,7 +33,7 @@ void HostLink::DetectHostEnd() {
     // Every path ends here.
     hostEnd_ = end;
     const HostEndMark shown = MarkOf(end);
-    ports_.view.SetStatusMark(shown.mark, shown.color);
+    ports_.status.SetStatusMark(shown.mark, shown.color);
     if (end == HostEnd::StartedByHost) {
         startCounter_ = kStartedByHostCounter;
     }
@@ -42,10 +42,10 @@ void HostLink::DetectHostEnd() {
 void HostLink::EmphasizeButtons() {
     switch (hostEnd_) {
     case HostEnd::Normal:
-        ports_.view.SetButtonBold(MainButton::Backup, true);
+        ports_.emphasis.Emphasize(MainButton::Backup);
         break;
     case HostEnd::Abnormal:
-        ports_.view.SetButtonBold(MainButton::Restore, true);
+        ports_.emphasis.Emphasize(MainButton::Restore);
         break;
     case HostEnd::StartedByHost:
     case HostEnd::Undecided:
@@ -60,7 +60,7 @@ void HostLink::StartupTimer() {
     }
     // Off before anything else, so that the action cannot start again while its own message
     // boxes are open.
-    ports_.view.SetTimerEnabled(false);
+    ports_.window.SetTimerEnabled(false);
     ActOnHostEnd();
 }
 
@@ -103,7 +103,7 @@ void HostLink::AutoBackupAndLaunch() {
 
 void HostLink::CloseWhenFree() {
     // Under a box the window refuses to close; the action's close waits for the answer.
-    ports_.modal.WhenFree([this] { ports_.view.Close(); });
+    ports_.modal.WhenFree([this] { ports_.window.Close(); });
 }
 
 bool HostLink::StartHost() {

@@ -4,7 +4,9 @@
 
 #include "app/board_list_pane.hpp"
 #include "app/host_end.hpp"
-#include "app/main_view.hpp"
+#include "app/button_emphasis.hpp"
+#include "app/status_panel_view.hpp"
+#include "app/window_view.hpp"
 #include "app/modal_state.hpp"
 #include "app/store_runs.hpp"
 #include "platform/file_system.hpp"
@@ -18,7 +20,9 @@
 namespace stashkit {
 
 struct HostLinkPorts {
-    MainView& view;
+    WindowView& window;      // the start-up timer and the close
+    StatusPanelView& status; // the mark of Quillby's last end
+    ButtonEmphasis& emphasis;
     MessageBoxes& boxes; // the window's modal boxes
     FolderDialogLauncher& folderDialog;
     ModalState& modal;

@@ -3,7 +3,7 @@
 // that moves or drops rows would lose it unless it is taken into the rows first: the only way
 // to change the rows takes it, once per window event.
 
-#include "app/main_view.hpp"
+#include "app/board_list_view.hpp"
 #include "boards/board_row.hpp"
 
 #include <cstddef>
@@ -12,7 +12,7 @@ namespace stashkit {
 
 class ListedRows {
 public:
-    explicit ListedRows(MainView& view) : view_(view) {}
+    explicit ListedRows(BoardListView& view) : view_(view) {}
 
     operator const BoardRows&() const { return rows_; }
     const BoardRows& Read() const { return rows_; }
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    MainView& view_;
+    BoardListView& view_;
     BoardRows rows_;
     bool changed_ = false; // since the event began; the list shows the rows when it ends
     bool fromTop_ = false;

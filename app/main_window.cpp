@@ -42,19 +42,23 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath) {
 MainWindow::MainWindow(const MainWindowPorts& ports)
     : ports_(ports), boxes_(ports.boxes, modal_), folderDialog_(ports.folderDialog, modal_),
       settingsFile_(ports.files, boxes_, SettingsFilePath(ports.process.ExePath())),
-      source_(ports.view, ports.files, ports.store),
-      boards_(ports.view, boxes_, modal_, ports.files, ports.clock, settings_, source_),
-      runs_({ports.view, boxes_, modal_, ports.files, ports.clock, ports.dateFormats, ports.store},
+      emphasis_(ports.views.status),
+      source_(ports.views.window, ports.views.list, ports.files, ports.store),
+      boards_({ports.views.list, ports.views.window, ports.views.status, ports.views.run},
+              emphasis_, boxes_, modal_, ports.files, ports.clock, settings_, source_),
+      runs_({ports.views.window, ports.views.run, boxes_, modal_, ports.files, ports.clock,
+             ports.dateFormats, ports.store},
             settings_, boards_, source_),
-      host_({ports.view, boxes_, folderDialog_, modal_, ports.files, ports.process, ports.shell},
+      host_({ports.views.window, ports.views.status, emphasis_, boxes_, folderDialog_, modal_,
+             ports.files, ports.process, ports.shell},
             settings_, boards_, runs_) {}
 
 void MainWindow::FormCreate() {
     Guarded([this] {
-        ports_.view.LoadAppIcon();
+        ports_.views.window.LoadAppIcon();
         std::string caption = "Stashkit  ";
         caption += GetVersionText();
-        ports_.view.SetCaption(caption);
+        ports_.views.window.SetCaption(caption);
         if (settingsFile_.Missing()) {
             settingsFile_.Create(settings_, folderDialog_);
         } else {
@@ -69,7 +73,7 @@ void MainWindow::FormCreate() {
 void MainWindow::LoadSettings() {
     const LoadOutcome outcome = settingsFile_.Load(settings_);
     if (outcome.position) {
-        ports_.view.SetPosition(*outcome.position);
+        ports_.views.window.SetPosition(*outcome.position);
     }
     if (!outcome.complete) {
         return;
@@ -77,13 +81,13 @@ void MainWindow::LoadSettings() {
     keepSettingsFileAtClose_ = false;
 
     if (settings_.AutoBackup) {
-        ports_.view.SetMenuChecked(Command::AutoBackup, true);
+        ports_.views.window.SetMenuChecked(Command::AutoBackup, true);
     }
     if (settings_.ConfirmExit) {
-        ports_.view.SetMenuChecked(Command::ConfirmExit, true);
+        ports_.views.window.SetMenuChecked(Command::ConfirmExit, true);
     }
     if (settings_.LaunchHost) {
-        ports_.view.SetMenuChecked(Command::LaunchHost, true);
+        ports_.views.window.SetMenuChecked(Command::LaunchHost, true);
     }
     SelectAgeView(AgeViewOf(settings_.AgeFilter));
 }
@@ -92,7 +96,7 @@ void MainWindow::FormShow() {
     Guarded([this] {
         runs_.RecoverStoreAtStart();
         boards_.FillAtShow();
-        ports_.view.SetTimerEnabled(true);
+        ports_.views.window.SetTimerEnabled(true);
         // <chrono> cannot be used here: its "µs" has no Shift-JIS form.
         boards_.SeedFaces(static_cast<unsigned>(std::time(nullptr)));
     });
@@ -103,7 +107,7 @@ bool MainWindow::FormClose() {
         // The store's settling at start is nothing the user asked for: a close that comes
         // meanwhile (the taskbar's, a shutdown tool's) is carried out once it is done.
         if (runs_.Recovering()) {
-            modal_.WhenFree([this] { ports_.view.Close(); });
+            modal_.WhenFree([this] { ports_.views.window.Close(); });
         }
         return false;
     }
@@ -112,7 +116,7 @@ bool MainWindow::FormClose() {
         ShowPlainMessage(boxes_, NotSavedAtCloseMessage(settingsFile_.Path()));
         return true;
     }
-    return Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });
+    return Guarded([this] { settingsFile_.Save(settings_, ports_.views.window.Position()); });
 }
 
 void MainWindow::SessionEnds() {
@@ -123,7 +127,7 @@ void MainWindow::SessionEnds() {
     if (!modal_.SettingsSavable() || keepSettingsFileAtClose_) {
         return;
     }
-    Guarded([this] { settingsFile_.Save(settings_, ports_.view.Position()); });
+    Guarded([this] { settingsFile_.Save(settings_, ports_.views.window.Position()); });
 }
 
 void MainWindow::OnCommand(Command command) {
@@ -153,7 +157,7 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
                  w.boards_.SortForRestore();
              }
          }},
-        {Command::Exit, [](W& w, Command) { w.ports_.view.Close(); }},
+        {Command::Exit, [](W& w, Command) { w.ports_.views.window.Close(); }},
         {Command::TickSelected, [](W& w, Command) { w.boards_.TickSelectedRows(true); }},
         {Command::UntickSelected, [](W& w, Command) { w.boards_.TickSelectedRows(false); }},
         {Command::Backup, [](W& w, Command) { w.runs_.BackupCommand(); }},
@@ -228,12 +232,14 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     Guarded([this, popup] {
         if (popup == MainPopup::Settings) {
             const bool launchEnabled = settings_.AutoBackup;
-            ports_.view.SetMenuEnabled(Command::LaunchHost, launchEnabled);
-            ports_.view.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
+            ports_.views.window.SetMenuEnabled(Command::LaunchHost, launchEnabled);
+            ports_.views.window.SetMenuEnabled(Command::ConfirmExit,
+                                               launchEnabled && settings_.LaunchHost);
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {
-                    ports_.view.SetMenuRadio(Command::ReportAlways, Command::ReportNone, item.item);
+                    ports_.views.window.SetMenuRadio(Command::ReportAlways, Command::ReportNone,
+                                                     item.item);
                 }
             }
         }
@@ -241,7 +247,7 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
 }
 
 void MainWindow::SelectAgeView(const AgeView& age) {
-    ports_.view.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
+    ports_.views.window.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
     boards_.SetAgeSpan(age.minutes);
     settings_.AgeFilter = age.filter;
 }
@@ -251,7 +257,7 @@ void MainWindow::ToggleSwitch(Command item) {
                   : item == Command::LaunchHost ? settings_.LaunchHost
                                                 : settings_.ConfirmExit;
     value = !value;
-    ports_.view.SetMenuChecked(item, value);
+    ports_.views.window.SetMenuChecked(item, value);
 }
 
 void MainWindow::ShowAboutBox() {
@@ -276,7 +282,7 @@ void MainWindow::FormDblClick() {
     }
     Guarded([this] {
         // A double click calls off a start-up action that has not come yet.
-        ports_.view.SetTimerEnabled(false);
+        ports_.views.window.SetTimerEnabled(false);
         boards_.RefreshThreadListTimes();
     });
 }

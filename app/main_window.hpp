@@ -8,6 +8,7 @@
 
 #include "app/age_views.hpp"
 #include "app/board_list_pane.hpp"
+#include "app/button_emphasis.hpp"
 #include "app/command.hpp"
 #include "app/host_link.hpp"
 #include "app/main_view.hpp"
@@ -31,7 +32,7 @@
 namespace stashkit {
 
 struct MainWindowPorts {
-    MainView& view;
+    MainViews views;
     MessageBoxes& boxes;
     FileSystem& files;
     Process& process;
@@ -113,6 +114,7 @@ private:
     bool keepSettingsFileAtClose_ = false;
 
     // The parts, each owning its state; built in this order, each given the ones before it.
+    ButtonEmphasis emphasis_;
     class RestoreSource source_;
     BoardListPane boards_;
     StoreRuns runs_;

@@ -6,12 +6,12 @@ namespace stashkit {
 
 void RestoreSource::Select(Command item) {
     generation_ = static_cast<int>(item) - static_cast<int>(Command::RestoreFrom001) + 1;
-    view_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, item);
+    window_.SetMenuRadio(Command::RestoreFrom001, Command::RestoreFrom003, item);
 }
 
 void RestoreSource::FillColumn(BoardRows& rows) {
     FillBackupColumn(rows, files_, Folder());
-    view_.SetBackupColumnCaption(BackupColumnCaption(generation_));
+    list_.SetBackupColumnCaption(BackupColumnCaption(generation_));
 }
 
 void RestoreSource::FillColumnAfterBackup(BoardRows& rows,
@@ -21,7 +21,7 @@ void RestoreSource::FillColumnAfterBackup(BoardRows& rows,
         return;
     }
     FillBackupColumn(rows, files_, newest);
-    view_.SetBackupColumnCaption(BackupColumnCaption(generation_));
+    list_.SetBackupColumnCaption(BackupColumnCaption(generation_));
 }
 
 } // namespace stashkit

@@ -3,7 +3,8 @@
 // from it would bring back. Every start begins with "001": the choice is not saved.
 
 #include "app/command.hpp"
-#include "app/main_view.hpp"
+#include "app/board_list_view.hpp"
+#include "app/window_view.hpp"
 #include "backup/backup_store.hpp"
 #include "boards/board_row.hpp"
 #include "platform/file_system.hpp"
@@ -15,8 +16,9 @@ namespace stashkit {
 
 class RestoreSource {
 public:
-    RestoreSource(MainView& view, FileSystem& files, const BackupStore& store)
-        : view_(view), files_(files), store_(store) {}
+    RestoreSource(WindowView& window, BoardListView& list, FileSystem& files,
+                  const BackupStore& store)
+        : window_(window), list_(list), files_(files), store_(store) {}
 
     int Generation() const { return generation_; }
     const std::string& Folder() const { return store_.Generation(generation_); }
@@ -31,7 +33,8 @@ public:
     void FillColumnAfterBackup(BoardRows& rows, const std::map<std::string, PackedTime>& newest);
 
 private:
-    MainView& view_;
+    WindowView& window_;  // the radio mark of the Settings menu
+    BoardListView& list_; // the backup column's caption
     FileSystem& files_;
     const BackupStore& store_;
     int generation_ = 1;

@@ -6,7 +6,7 @@
 // back one result, which the window applies once the worker has ended. Boxes shown through the
 // frame lift the wait cursor while they are open.
 
-#include "app/main_view.hpp"
+#include "app/run_panel_view.hpp"
 #include "app/modal_state.hpp"
 #include "app/run_kinds.hpp"
 #include "platform/message_boxes.hpp"
@@ -24,7 +24,7 @@ class RunFrame : public MessageBoxes {
 public:
     // `afterWork` runs on the window's thread once the work has ended: what the window shows
     // of the store (the undo item) is brought up to date.
-    RunFrame(MainView& view, MessageBoxes& boxes, ModalState& modal, RunKind kind,
+    RunFrame(RunPanelView& view, MessageBoxes& boxes, ModalState& modal, RunKind kind,
              std::function<void()> afterWork = nullptr)
         : view_(view), boxes_(boxes), modal_(modal), kind_(kind), afterWork_(std::move(afterWork)),
           running_(modal, ModalState::Kind::Work) {
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    MainView& view_;
+    RunPanelView& view_;
     MessageBoxes& boxes_;
     ModalState& modal_;
     RunKind kind_;

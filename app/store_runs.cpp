@@ -55,11 +55,11 @@ void StoreRuns::ShowCompletion(RunKind kind, RunStart start) {
 }
 
 void StoreRuns::ShowUndoAvailability() {
-    ports_.view.SetMenuEnabled(Command::UndoRestore, HasUndo(ports_.files, ports_.store));
+    ports_.window.SetMenuEnabled(Command::UndoRestore, HasUndo(ports_.files, ports_.store));
 }
 
 RunFrame StoreRuns::Frame(RunKind kind) {
-    return RunFrame(ports_.view, ports_.boxes, ports_.modal, kind,
+    return RunFrame(ports_.run, ports_.boxes, ports_.modal, kind,
                     [this] { ShowUndoAvailability(); });
 }
 

@@ -6,7 +6,8 @@
 // whether everything went through; the completion message follows the report level.
 
 #include "app/board_list_pane.hpp"
-#include "app/main_view.hpp"
+#include "app/run_panel_view.hpp"
+#include "app/window_view.hpp"
 #include "app/modal_state.hpp"
 #include "app/restore_source.hpp"
 #include "app/run_kinds.hpp"
@@ -24,7 +25,8 @@ namespace stashkit {
 class RunFrame;
 
 struct StoreRunPorts {
-    MainView& view;
+    WindowView& window; // the undo item of the Edit menu
+    RunPanelView& run;
     MessageBoxes& boxes; // the window's modal boxes
     ModalState& modal;
     FileSystem& files;

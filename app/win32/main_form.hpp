@@ -20,7 +20,11 @@ namespace stashkit {
 class BoardListControl;
 class ToolTips;
 
-class MainForm : public MainView, public BaseWindow<MainForm> {
+class MainForm : public WindowView,
+                 public BoardListView,
+                 public StatusPanelView,
+                 public RunPanelView,
+                 public BaseWindow<MainForm> {
 public:
     // `formats` writes the list's times when it shows them.
     MainForm(HINSTANCE instance, DateFormats& formats);

@@ -59,8 +59,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         Win32FolderDialogLauncher folderDialog(instance, files, boxes, process,
                                                [&] { return store.CreateIfMissing(files); });
         MainForm form(instance, dateFormats);
-        MainWindow logic(MainWindowPorts{form, boxes, files, process, shell, folderDialog, clock,
-                                         dateFormats, store});
+        MainWindow logic(MainWindowPorts{{form, form, form, form},
+                                         boxes,
+                                         files,
+                                         process,
+                                         shell,
+                                         folderDialog,
+                                         clock,
+                                         dateFormats,
+                                         store});
 
         if (form.Create(logic)) {
             boxes.SetMainWindow(form.Handle());

@@ -2,6 +2,8 @@
 // on 中止 with the store left as it was, and asks Windows to wait with its session's end; after a
 // crash, F6 finds every damaged list and a restore stopped halfway leaves each board whole.
 
+#include "tests/e2e/driver/list_view.hpp"
+#include "tests/e2e/driver/real_input.hpp"
 #include "tests/e2e/program_test.hpp"
 #include "tests/e2e/quillby_boards.hpp"
 
@@ -262,6 +264,92 @@ TEST_F(E2eLongRun, AStoppedRestoreOfEveryDamagedListLeavesEachBoardWholeAndIsUnd
         EXPECT_EQ(kInfoBefore, ReadBytes(lists[board].parent_path() / "subject.inf"))
             << "board " << board;
     }
+    EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
+}
+
+// F6 under the view 1日 reads 2,000 lists apart from the window while the user opens menus
+// and scrolls the list: the rows shown afterwards are the filtered, sorted and checked ones,
+// and a click on a check box ticks the board the user sees on that row.
+TEST_F(E2eLongRun, F6UnderAnAgeFilterWhileMenusOpenAndTheListScrollsShowsItsResult) {
+    // Every third list is a week old (dropped by the filter), every seventh one emptied.
+    const SYSTEMTIME weekOld = MinutesAgo(7 * 24 * 60);
+    for (int board = 0; board < kBoards; ++board) {
+        const std::string folder = "b" + std::to_string(board);
+        const fs::path list = ThreadList(quillby_, "s.example.net\\" + folder);
+        std::ofstream(BackupCopy(folder_, 1, folder + ".txt"), std::ios::binary)
+            << "1700000000.dat<>" << folder << "\n";
+        if (board % 7 == 0) {
+            WriteDatedFile(list, MinutesAgo(board % 600), "");
+        } else if (board % 3 == 0) {
+            WriteDatedFile(list, weekOld, "1700000000.dat<>" + folder + "\n");
+        } else {
+            WriteDatedFile(list, MinutesAgo(board % 600), "1700000000.dat<>" + folder + "\n");
+        }
+    }
+    auto stashkit = StartStashkit();
+    HWND main = Listed(stashkit);
+    ASSERT_NE(nullptr, main);
+    HWND listWindow = Control(main, IDC_LISTVIEW1);
+    RemoteListView list(listWindow);
+    HMENU menuBar = GetMenu(main);
+    ASSERT_NE(nullptr, menuBar);
+    ASSERT_TRUE(Ask(main, WM_COMMAND, IDM_V_24H));
+
+    PostCommand(main, IDM_F_SORTFORRESTORE);
+    std::optional<MessageBoxSeen> found;
+    int openings = 0;
+    for (const ULONGLONG until = GetTickCount64() + 120000; !found && GetTickCount64() < until;) {
+        // Each popup of the menu bar, as the window hears of it when the user opens it.
+        for (int popup = 0; popup < GetMenuItemCount(menuBar); ++popup) {
+            ASSERT_TRUE(
+                Ask(main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menuBar, popup))))
+                << "the window stopped answering during the check";
+            ++openings;
+        }
+        SendMessageTimeoutW(listWindow, WM_VSCROLL, openings % 2 ? SB_PAGEDOWN : SB_PAGEUP, 0,
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        std::vector<MessageBoxSeen> boxes = MessageBoxesOf(stashkit.Id());
+        if (!boxes.empty()) {
+            found = boxes.front();
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_GT(openings, 0);
+    ASSERT_TRUE(Answer(*found, IDOK));
+
+    // Within the day: every board not a week old; the emptied ones marked and ticked.
+    int withinDay = 0;
+    int damaged = 0;
+    for (int board = 0; board < kBoards; ++board) {
+        withinDay += board % 7 == 0 || board % 3 != 0 ? 1 : 0;
+        damaged += board % 7 == 0 ? 1 : 0;
+    }
+    EXPECT_TRUE(found->text.starts_with("破損したスレッド一覧が" + std::to_string(damaged) +
+                                        "件見つかりました。"))
+        << SjisToUtf8(found->text);
+    ASSERT_EQ(withinDay, list.Count());
+    int previousAge = 0; // in minutes, as the lists were dated
+    int ticked = 0;
+    for (int row = 0; row < list.Count(); ++row) {
+        const std::string name = list.Cell(row, 0);
+        const int board = std::atoi(name.c_str() + 1);
+        EXPECT_TRUE(board % 7 == 0 || board % 3 != 0) << name << " is older than a day";
+        EXPECT_EQ(board % 7 == 0, list.Checked(row)) << name;
+        ticked += list.Checked(row) ? 1 : 0;
+        // Newest first.
+        EXPECT_LE(previousAge, board % 600) << name;
+        previousAge = board % 600;
+    }
+    EXPECT_EQ(damaged, ticked);
+
+    // A click on the check box of the row in view ticks that row's board.
+    ASSERT_TRUE(BringToFront(main));
+    const int row = list.TopRow() + 1;
+    const bool wasTicked = list.Checked(row);
+    const auto box = list.CheckBoxPoint(row);
+    ASSERT_TRUE(box);
+    ClickAt(listWindow, *box);
+    ASSERT_TRUE(PollUntil([&] { return list.Checked(row) != wasTicked; }));
     EXPECT_EQ(0u, CloseMainWindow(stashkit, main));
 }
 

@@ -82,7 +82,10 @@ public:
     }
 };
 
-class RecordingMainView : public MainView {
+class RecordingMainView : public WindowView,
+                          public BoardListView,
+                          public StatusPanelView,
+                          public RunPanelView {
 public:
     bool iconLoaded = false;
     std::string caption;

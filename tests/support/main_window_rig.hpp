@@ -35,7 +35,15 @@ struct MainWindowRig {
     FixedClock clock;
     FakeDateFormats dateFormats;
     BackupStore store{process.exePath};
-    MainWindow window{{view, boxes, files, process, shell, dialog, clock, dateFormats, store}};
+    MainWindow window{{{view, view, view, view},
+                       boxes,
+                       files,
+                       process,
+                       shell,
+                       dialog,
+                       clock,
+                       dateFormats,
+                       store}};
 };
 
 // A line of the "2ch" catalogue: twelve Tab-separated fields with the name, server and folder
