@@ -19,7 +19,7 @@ enum class MainButton { Backup, Restore }; // BtnBkup, BtnRest
 inline constexpr int kStartupTimerPeriodMs = 200;
 enum class MarkColor { WindowText, Lime, Red, Yellow };
 // Popup menus whose opening the logic reacts to.
-enum class MainPopup { Settings, Report, Other };
+enum class MainPopup { Settings, Report, Edit, Other };
 
 class MainView {
 public:

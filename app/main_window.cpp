@@ -47,7 +47,9 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
       runs_({ports.view, boxes_, modal_, ports.files, ports.clock, ports.dateFormats, ports.store},
             settings_, boards_, source_),
       host_({ports.view, boxes_, folderDialog_, modal_, ports.files, ports.process, ports.shell},
-            settings_, boards_, runs_) {}
+            settings_, boards_, runs_),
+      history_({ports.view, boxes_, modal_, ports.files, ports.dateFormats, ports.store}, settings_,
+               boards_, runs_) {}
 
 void MainWindow::FormCreate() {
     Guarded([this] {
@@ -159,6 +161,7 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
         {Command::Backup, [](W& w, Command) { w.runs_.BackupCommand(); }},
         {Command::Restore, [](W& w, Command) { w.runs_.RestoreCommand(); }},
         {Command::UndoRestore, [](W& w, Command) { w.runs_.UndoRestoreCommand(); }},
+        {Command::BoardHistory, [](W& w, Command) { w.history_.Run(); }},
         {Command::ViewHalfHour, age},
         {Command::View1Hour, age},
         {Command::View3Hours, age},
@@ -230,6 +233,8 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
             const bool launchEnabled = settings_.AutoBackup;
             ports_.view.SetMenuEnabled(Command::LaunchHost, launchEnabled);
             ports_.view.SetMenuEnabled(Command::ConfirmExit, launchEnabled && settings_.LaunchHost);
+        } else if (popup == MainPopup::Edit) {
+            ports_.view.SetMenuEnabled(Command::BoardHistory, history_.Enabled());
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {

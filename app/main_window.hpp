@@ -9,6 +9,7 @@
 #include "app/age_views.hpp"
 #include "app/board_list_pane.hpp"
 #include "app/command.hpp"
+#include "app/history_command.hpp"
 #include "app/host_link.hpp"
 #include "app/main_view.hpp"
 #include "app/modal_state.hpp"
@@ -56,6 +57,9 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath);
 class MainWindow {
 public:
     explicit MainWindow(const MainWindowPorts& ports);
+
+    // The history window's launcher, given once the window that owns it exists.
+    void SetHistoryDialog(HistoryDialogLauncher& launcher) { history_.SetLauncher(launcher); }
 
     void FormCreate();
     void FormShow();
@@ -117,6 +121,7 @@ private:
     BoardListPane boards_;
     StoreRuns runs_;
     HostLink host_;
+    HistoryCommand history_;
 };
 
 template <class Handler> bool MainWindow::Guarded(Handler&& handler) {

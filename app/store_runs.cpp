@@ -48,6 +48,14 @@ void StoreRuns::RestoreCommand() {
     }
 }
 
+void StoreRuns::RestoreCopyCommand(const BoardRow& board, int generation) {
+    BoardRows rows{board};
+    rows.front().Checked = true;
+    if (RunRestoreFrom(rows, generation) && settings_.Report >= ReportLevel::ReportRstOnly) {
+        ShowPlainMessage(ports_.boxes, kRestoreDone);
+    }
+}
+
 void StoreRuns::UndoRestoreCommand() {
     // The item may be out of date: another Stashkit may have undone or restored meanwhile.
     if (!HasUndo(ports_.files, ports_.store)) {
@@ -161,16 +169,19 @@ bool StoreRuns::RunBackup() {
 }
 
 bool StoreRuns::RunRestore() {
+    return RunRestoreFrom(boards_.Rows(), source_.Generation());
+}
+
+bool StoreRuns::RunRestoreFrom(const BoardRows& rows, int generation) {
     ButtonRun run(ports_.view, ports_.boxes, MainButton::Restore, ports_.modal);
-    const std::string& source = source_.Folder();
+    const std::string& source = ports_.store.Generation(generation);
     ErrorLog log(GetVersionText(), DisplayText(ports_.dateFormats, ports_.clock.Now()), source,
                  settings_.HostLogDir);
     RestoreRunResult result;
     ports_.view.RunApart(RunKind::Restore, [&](RunControl& control) {
         result = RestoreThreadLists(
-            ports_.files, ports_.dateFormats, boards_.Rows(), ports_.store, source_.Generation(),
-            settings_.HostLogDir, [this] { return boards_.SharedNamesOfCatalogue(); }, log,
-            control);
+            ports_.files, ports_.dateFormats, rows, ports_.store, generation, settings_.HostLogDir,
+            [this] { return boards_.SharedNamesOfCatalogue(); }, log, control);
         // The store is let go on the thread that took it.
         result.lock.reset();
     });

@@ -39,6 +39,8 @@ public:
     // The button and menu commands.
     void BackupCommand();
     void RestoreCommand();
+    // The history window's choice: `board` alone from `generation`, as the restore command.
+    void RestoreCopyCommand(const BoardRow& board, int generation);
     // Asks first, and puts back what the last restore replaced.
     void UndoRestoreCommand();
     // Finishes or throws away what an interrupted run left, before any generation is read.
@@ -47,6 +49,8 @@ public:
     bool Recovering() const { return recovering_; }
     bool RunBackup();
     bool RunRestore();
+    // The ticked rows of `rows` from `generation`.
+    bool RunRestoreFrom(const BoardRows& rows, int generation);
     bool RunUndo();
 
 private:
