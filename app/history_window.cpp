@@ -175,6 +175,7 @@ void HistoryWindow::Open(HistoryView& view) {
         return;
     }
     std::vector<HistoryRowTexts> rows;
+    rows.reserve(kHistoryVersions);
     for (int index = 0; index < kHistoryVersions; ++index) {
         rows.push_back(VersionRowTexts(history_.versions[static_cast<std::size_t>(index)], index,
                                        ports_.formats));
