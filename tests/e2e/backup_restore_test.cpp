@@ -1051,9 +1051,6 @@ TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMain
     EXPECT_EQ(0u, CloseMainWindow(stashkit_, main_));
 }
 
-} // namespace
-} // namespace e2e
-
 // A board's history: its list now and in three different copies, what each copy would bring
 // back, and one copy put back from 002 with its info file, which the undo takes back.
 TEST_F(E2eBackupRestore, AHistoryShowsEachCopyAndPutsOneBackThatTheUndoTakesBack) {
@@ -1152,3 +1149,6 @@ TEST_F(E2eBackupRestore, AHistoryShowsEachCopyAndPutsOneBackThatTheUndoTakesBack
     EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kNews))));
     EXPECT_EQ(infoTime, ExactLastWrite(InfoFile(quillby_, ServerFolder(kNews))));
 }
+
+} // namespace
+} // namespace e2e
