@@ -17,6 +17,7 @@ enum class Command {
     Backup,
     Restore,
     UndoRestore,
+    BoardHistory,
     // View: one radio group
     ViewHalfHour,
     View1Hour,

@@ -10,7 +10,7 @@
 namespace stashkit {
 
 // Popup menus whose opening the logic reacts to.
-enum class MainPopup { Settings, Report, Other };
+enum class MainPopup { Settings, Report, Edit, Other };
 
 struct MainViews {
     WindowView& window;

@@ -51,7 +51,9 @@ MainWindow::MainWindow(const MainWindowPorts& ports)
             settings_, boards_, source_),
       host_({ports.views.window, ports.views.status, emphasis_, boxes_, folderDialog_, modal_,
              ports.files, ports.process, ports.shell},
-            settings_, boards_, runs_) {}
+            settings_, boards_, runs_),
+      history_({ports.views.list, boxes_, modal_, ports.files, ports.dateFormats, ports.store},
+               settings_, boards_, runs_) {}
 
 void MainWindow::FormCreate() {
     Guarded([this] {
@@ -163,6 +165,7 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
         {Command::Backup, [](W& w, Command) { w.runs_.BackupCommand(); }},
         {Command::Restore, [](W& w, Command) { w.runs_.RestoreCommand(); }},
         {Command::UndoRestore, [](W& w, Command) { w.runs_.UndoRestoreCommand(); }},
+        {Command::BoardHistory, [](W& w, Command) { w.history_.Run(); }},
         {Command::ViewHalfHour, age},
         {Command::View1Hour, age},
         {Command::View3Hours, age},
@@ -235,6 +238,8 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
             ports_.views.window.SetMenuEnabled(Command::LaunchHost, launchEnabled);
             ports_.views.window.SetMenuEnabled(Command::ConfirmExit,
                                                launchEnabled && settings_.LaunchHost);
+        } else if (popup == MainPopup::Edit) {
+            ports_.views.window.SetMenuEnabled(Command::BoardHistory, history_.Enabled());
         } else if (popup == MainPopup::Report) {
             for (const ReportItem& item : kReportItems) {
                 if (item.level == settings_.Report) {

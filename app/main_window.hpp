@@ -10,6 +10,7 @@
 #include "app/board_list_pane.hpp"
 #include "app/button_emphasis.hpp"
 #include "app/command.hpp"
+#include "app/history_command.hpp"
 #include "app/host_link.hpp"
 #include "app/main_view.hpp"
 #include "app/modal_state.hpp"
@@ -57,6 +58,9 @@ std::string NotSavedAtCloseMessage(const std::string& settingsPath);
 class MainWindow {
 public:
     explicit MainWindow(const MainWindowPorts& ports);
+
+    // The history window's launcher, given once the window that owns it exists.
+    void SetHistoryDialog(HistoryDialogLauncher& launcher) { history_.SetLauncher(launcher); }
 
     void FormCreate();
     void FormShow();
@@ -119,6 +123,7 @@ private:
     BoardListPane boards_;
     StoreRuns runs_;
     HostLink host_;
+    HistoryCommand history_;
 };
 
 template <class Handler> bool MainWindow::Guarded(Handler&& handler) {

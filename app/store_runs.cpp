@@ -26,6 +26,14 @@ void StoreRuns::RestoreCommand() {
     }
 }
 
+void StoreRuns::RestoreCopyCommand(const BoardRow& board, int generation) {
+    BoardRows rows{board};
+    rows.front().Checked = true;
+    if (RunRestoreFrom(rows, generation)) {
+        ShowCompletion(RunKind::Restore, RunStart::Command);
+    }
+}
+
 void StoreRuns::UndoRestoreCommand() {
     // The item may be out of date: another Stashkit may have undone or restored meanwhile.
     if (!HasUndo(ports_.files, ports_.store)) {
@@ -126,17 +134,19 @@ bool StoreRuns::RunBackup(RunStart start) {
 }
 
 bool StoreRuns::RunRestore() {
+    return RunRestoreFrom(boards_.Rows(), source_.Generation());
+}
+
+bool StoreRuns::RunRestoreFrom(const BoardRows& rows, int generation) {
     RunFrame run = Frame(RunKind::Restore);
-    const int generation = source_.Generation();
-    const std::string source = source_.Folder();
+    const std::string source = ports_.store.Generation(generation);
     struct Done {
         RestoreRunResult result;
         ErrorLog log;
     };
     Done done = run.Apart(
-        [&files = ports_.files, &formats = ports_.dateFormats, store = ports_.store,
-         rows = boards_.Rows(), generation, hostLogDir = settings_.HostLogDir,
-         hostExePath = settings_.HostExePath,
+        [&files = ports_.files, &formats = ports_.dateFormats, store = ports_.store, rows,
+         generation, hostLogDir = settings_.HostLogDir, hostExePath = settings_.HostExePath,
          log = ErrorLog(GetVersionText(), DisplayText(ports_.dateFormats, ports_.clock.Now()),
                         source, settings_.HostLogDir)](RunControl& control) mutable {
             const SharedNamesQuery sharedNames = [&] {

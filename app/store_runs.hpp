@@ -44,6 +44,8 @@ public:
     // The button and menu commands, each with its completion message.
     void BackupCommand();
     void RestoreCommand();
+    // The history window's choice: `board` alone from `generation`, as the restore command.
+    void RestoreCopyCommand(const BoardRow& board, int generation);
     // Asks first, and puts back what the last restore replaced.
     void UndoRestoreCommand();
     // Finishes or throws away what an interrupted run left, before any generation is read.
@@ -54,6 +56,8 @@ public:
     // it went through.
     bool RunBackup(RunStart start);
     bool RunRestore();
+    // The ticked rows of `rows` from `generation`.
+    bool RunRestoreFrom(const BoardRows& rows, int generation);
     bool RunUndo();
 
 private:

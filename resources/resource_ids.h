@@ -20,6 +20,7 @@
 #define IDM_E_BACKUP 1103
 #define IDM_E_RESTORE 1104
 #define IDM_E_UNDORESTORE 1105
+#define IDM_E_HISTORY 1106
 /* View menu: one radio group, in menu order */
 #define IDM_V_HALF 1201
 #define IDM_V_1H 1202
@@ -77,5 +78,13 @@
 #define IDC_SD_FOLDERS 3102 /* the folder tree */
 #define IDC_SD_FILES 3103   /* the current folder's files, greyed */
 #define IDC_SD_DRIVES 3104
+
+/* A board's history ("<板名> の履歴 - Stashkit"); 閉じる is IDCANCEL. */
+#define IDD_HISTORY 106
+#define IDC_HISTORY_VERSIONS 3201 /* the list now and in 001 to 003 */
+#define IDC_HISTORY_HEADING 3202  /* the line above the titles */
+#define IDC_HISTORY_TITLES 3203   /* the threads the selected copy would bring back */
+#define IDC_HISTORY_NOTE 3204     /* why no copy may be put back */
+#define IDC_HISTORY_RESTORE 3205  /* この版を書き戻す */
 
 #endif

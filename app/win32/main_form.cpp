@@ -354,6 +354,11 @@ std::optional<LRESULT> MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    // Enter on the list opens the selected board's history; elsewhere it names no command.
+    if (id == IDOK && lParam == 0 && list_ != nullptr && GetFocus() == list_->Handle()) {
+        logic_->OnCommand(Command::BoardHistory);
+        return 0;
+    }
     if (lParam != 0) { // from a control
         if (HIWORD(wParam) != BN_CLICKED) {
             return 0;
@@ -382,6 +387,9 @@ void MainForm::OnMenuPopup(HMENU popup) {
         break;
     case IDM_T_REPORT_ALWAYS:
         logic_->OnMenuOpen(MainPopup::Report);
+        break;
+    case IDM_E_CHECK:
+        logic_->OnMenuOpen(MainPopup::Edit);
         break;
     default:
         logic_->OnMenuOpen(MainPopup::Other);

@@ -24,6 +24,7 @@ constexpr std::array kMenuItems{
     MenuItem{Command::Backup, IDM_E_BACKUP},
     MenuItem{Command::Restore, IDM_E_RESTORE},
     MenuItem{Command::UndoRestore, IDM_E_UNDORESTORE},
+    MenuItem{Command::BoardHistory, IDM_E_HISTORY},
     MenuItem{Command::ViewHalfHour, IDM_V_HALF},
     MenuItem{Command::View1Hour, IDM_V_1H},
     MenuItem{Command::View3Hours, IDM_V_3H},

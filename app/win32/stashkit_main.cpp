@@ -1,6 +1,7 @@
 // Stashkit: guards Quillby's thread lists with rotating backups.
 
 #include "app/main_window.hpp"
+#include "app/win32/history_dialog.hpp"
 #include "app/win32/main_form.hpp"
 #include "backup/backup_store.hpp"
 #include "platform/win32/win32_api.hpp"
@@ -68,11 +69,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                          clock,
                                          dateFormats,
                                          store});
+        Win32HistoryDialogLauncher historyDialog(instance);
+        logic.SetHistoryDialog(historyDialog);
 
         if (form.Create(logic)) {
             boxes.SetMainWindow(form.Handle());
             FailureReportBoxes().SetMainWindow(form.Handle());
             folderDialog.SetMainWindow(form.Handle());
+            historyDialog.SetMainWindow(form.Handle());
             files.SetOwnerWindow(form.Handle()); // of the shell's file operations
             shell.SetOwnerWindow(form.Handle());
             form.Open(showCommand);

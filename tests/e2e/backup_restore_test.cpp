@@ -1051,5 +1051,104 @@ TEST_F(E2eBackupRestore, AReportThatComesWhileAnotherProgramIsActiveHoldsTheMain
     EXPECT_EQ(0u, CloseMainWindow(stashkit_, main_));
 }
 
+// A board's history: its list now and in three different copies, what each copy would bring
+// back, and one copy put back from 002 with its info file, which the undo takes back.
+TEST_F(E2eBackupRestore, AHistoryShowsEachCopyAndPutsOneBackThatTheUndoTakesBack) {
+    const auto listOf = [](std::initializer_list<int> keys) {
+        std::string text;
+        for (const int key : keys) {
+            text +=
+                std::to_string(1700000000 + key) + ".dat<>スレ" + std::to_string(key) + " (1)\n";
+        }
+        return text;
+    };
+    const std::string live = listOf({1, 2, 3});
+    const std::string older = listOf({1, 4, 5, 6});
+    WriteThreadLists(3);
+    WriteDatedFile(ThreadListOf(kNews), Time(kNews, 3), live);
+    WriteDatedFile(BackupCopy(folder_, 1, kNews.backupName), Time(kNews, 3), live);
+    WriteDatedFile(BackupCopy(folder_, 2, kNews.backupName), Time(kNews, 2), older);
+    WriteDatedFile(BackupCopy(folder_, 3, kNews.backupName), Time(kNews, 1), std::string(9, '\0'));
+    WriteDatedFile(InfoFile(quillby_, ServerFolder(kNews)), LocalTime(2024, 5, 1, 12),
+                   kInfoUntouched);
+    ASSERT_NO_FATAL_FAILURE(Start("3"));
+    const ULONGLONG infoTime = ExactLastWrite(InfoFile(quillby_, ServerFolder(kNews)));
+
+    // Enter on the one selected row opens the window.
+    list_->SetSelected(kNews.index, true);
+    ASSERT_TRUE(BringToFront(main_));
+    ASSERT_TRUE(PollUntil([&] { return FocusOf(main_) == list_->Handle(); }));
+    PostKey(list_->Handle(), VK_RETURN);
+    WindowQuery query;
+    query.processId = stashkit_.Id();
+    query.caption = kNews.name + " の履歴 - Stashkit";
+    HWND history = WaitForWindow(query);
+    ASSERT_NE(nullptr, history);
+    EXPECT_EQ(main_, GetWindow(history, GW_OWNER));
+    EXPECT_FALSE(IsWindowEnabled(main_)) << "modal";
+
+    RemoteListView versions(Control(history, IDC_HISTORY_VERSIONS));
+    ASSERT_TRUE(PollUntil([&] { return versions.Count() == 4; }));
+    const std::vector<std::vector<std::string>> expected{
+        {"現在", ShownAs(Time(kNews, 3)), std::to_string(live.size()), "3", "", "", ""},
+        {"001", ShownAs(Time(kNews, 3)), std::to_string(live.size()), "3", "0", "0", "同じ"},
+        {"002", ShownAs(Time(kNews, 2)), std::to_string(older.size()), "4", "3", "2", ""},
+        {"003", ShownAs(Time(kNews, 1)), "9", "1", "0", "3", "破損"},
+    };
+    for (int row = 0; row < 4; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < 7; ++column) {
+            cells.push_back(versions.Cell(row, column));
+        }
+        EXPECT_EQ(expected[static_cast<std::size_t>(row)], cells) << "row " << row;
+    }
+    HWND restore = Control(history, IDC_HISTORY_RESTORE);
+    EXPECT_FALSE(IsWindowEnabled(restore));
+
+    // 003 is damaged: it may not be put back. 002 shows the threads it would bring back.
+    versions.SetSelected(3, true);
+    EXPECT_TRUE(PollUntil([&] { return !IsWindowEnabled(restore); }));
+    versions.SetSelected(2, true);
+    ASSERT_TRUE(PollUntil([&] { return IsWindowEnabled(restore) != FALSE; }));
+    EXPECT_SJIS_EQ("002 にあって現在にないスレッド： 3 件",
+                   ControlText(history, IDC_HISTORY_HEADING));
+    HWND titles = Control(history, IDC_HISTORY_TITLES);
+    std::vector<std::string> shown;
+    const LRESULT count = SendMessageW(titles, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        SendMessageW(titles, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        shown.push_back(ToSjis(text));
+    }
+    EXPECT_EQ((std::vector<std::string>{"スレ4 (1)", "スレ5 (1)", "スレ6 (1)"}), shown);
+
+    ClickButton(history, IDC_HISTORY_RESTORE);
+    const auto question = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(question);
+    EXPECT_SJIS_EQ("Stashkit - この版を書き戻す", question->caption);
+    EXPECT_SJIS_EQ("「" + kNews.name +
+                       "」のスレッド一覧を、バックアップ 002 の版に書き戻しますか？\r\n"
+                       "書き戻した後でも、編集(E)→書き戻しを元に戻す(U) で今の一覧に戻せます。",
+                   question->text);
+    EXPECT_EQ((std::vector<int>{IDYES, IDNO}), question->buttons);
+    ASSERT_TRUE(Answer(*question, IDYES));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    EXPECT_TRUE(WaitUntilGone(history));
+
+    EXPECT_EQ(Seen(kNews.folder, older, ShownAs(Time(kNews, 2))), ThreadListSeen(kNews));
+    EXPECT_SJIS_EQ("[Info]\r\nDateTime=2023/05/01 12:00:00\r\n",
+                   ReadBytes(InfoFile(quillby_, ServerFolder(kNews))));
+    EXPECT_EQ(Seen(kTech.folder, Bytes(kTech, 3), ShownAs(Time(kTech, 3))), ThreadListSeen(kTech));
+
+    PostCommand(main_, IDM_E_UNDORESTORE);
+    const auto undo = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(undo);
+    ASSERT_TRUE(Answer(*undo, IDYES));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻しの取り消し完了"));
+    EXPECT_EQ(Seen(kNews.folder, live, ShownAs(Time(kNews, 3))), ThreadListSeen(kNews));
+    EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kNews))));
+    EXPECT_EQ(infoTime, ExactLastWrite(InfoFile(quillby_, ServerFolder(kNews))));
+}
+
 } // namespace
 } // namespace e2e
