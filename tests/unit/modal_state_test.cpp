@@ -55,7 +55,7 @@ std::string StateOf(BackupWorld& world) {
     return state.str();
 }
 
-TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
+TEST(ModalStateTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
     // A started window with a store, "News" and "Deep" ticked, nothing selected.
     const auto ready = [](BackupWorld& world) {
         world.StartWithBoards();
