@@ -27,28 +27,13 @@ TemplateLayout::TemplateLayout(HWND dialog, const DpiScale& scale)
          child = GetWindow(child, GW_HWNDNEXT)) {
         RECT rect{};
         GetWindowRect(child, &rect);
-        if (IsComboBox(child)) {
-            // Its height as a window is the closed box's; the size it is given also sets how
-            // far its list drops.
-            RECT dropped{};
-            if (SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0,
-                             reinterpret_cast<LPARAM>(&dropped))) {
-                rect.bottom = rect.top + (dropped.bottom - dropped.top);
-            }
-        }
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-        controls_.push_back(Control{child, rect});
+        controls_.push_back(Control{child, rect, IsComboBox(child)});
     }
 }
 
 void TemplateLayout::Rescale(const DpiScale& scale) {
-    const int to = scale.Dpi();
-    for (const Control& control : controls_) {
-        const RECT& at = control.rect;
-        SetWindowPos(control.window, nullptr, Scaled(at.left, to, dpi_), Scaled(at.top, to, dpi_),
-                     Scaled(at.right - at.left, to, dpi_), Scaled(at.bottom - at.top, to, dpi_),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    // The font first: a combo box given one sizes itself anew, its drop-down list with it.
     UiFont font = UiFont::Like(templateFont_, dpi_, scale);
     const HFONT shown = font_ ? font_->Handle() : templateFont_;
     for (const Control& control : controls_) {
@@ -57,6 +42,20 @@ void TemplateLayout::Rescale(const DpiScale& scale) {
         }
     }
     font_ = std::move(font); // the template's own stays the dialog's, which deletes it
+    const int to = scale.Dpi();
+    for (const Control& control : controls_) {
+        const RECT& at = control.rect;
+        int height = Scaled(at.bottom - at.top, to, dpi_);
+        if (control.comboBox) {
+            // Its window is the closed box, whose height follows its font. A height given to
+            // it also sets how far its list drops, which its own height would cut short.
+            RECT closed{};
+            GetWindowRect(control.window, &closed);
+            height = closed.bottom - closed.top;
+        }
+        SetWindowPos(control.window, nullptr, Scaled(at.left, to, dpi_), Scaled(at.top, to, dpi_),
+                     Scaled(at.right - at.left, to, dpi_), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 } // namespace stashkit

@@ -24,7 +24,8 @@ public:
 private:
     struct Control {
         HWND window;
-        RECT rect; // in the dialog's client area; a combo box's with its drop-down list
+        RECT rect; // in the dialog's client area
+        bool comboBox;
     };
 
     HWND dialog_;
