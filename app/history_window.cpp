@@ -114,7 +114,7 @@ std::string SharedNameNote(const BoardHistory& history) {
 std::string RestoreQuestion(const std::string& boardName, int generation) {
     return "「" + boardName + "」のスレッド一覧を、バックアップ " + GenerationName(generation) +
            " の版に書き戻しますか？\r\n"
-           "書き戻した後でも、編集(E)→書き戻しを元に戻す(U) で今の一覧に戻せます。";
+           "書き戻した後でも、編集(E)→書き戻しを元に戻す(Z) で今の一覧に戻せます。";
 }
 
 bool HistoryCommandEnabled(std::size_t selectedRows, bool windowBusy) {

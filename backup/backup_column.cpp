@@ -1,7 +1,6 @@
 #include "backup/backup_column.hpp"
 
 #include "backup/backup_store.hpp"
-#include "platform/sjis_path.hpp"
 
 namespace stashkit {
 
@@ -18,7 +17,7 @@ template <class TimeOf> void FillFrom(BoardRows& rows, TimeOf timeOf) {
 
 void FillBackupColumn(BoardRows& rows, FileSystem& files, const std::string& generationPath) {
     FillFrom(rows, [&](const std::string& name) {
-        return files.LastWriteTime(JoinPath(generationPath, name));
+        return files.LastWriteTime(BackupFilePath(generationPath, name));
     });
 }
 

@@ -66,6 +66,10 @@ std::optional<std::string> BackupFileName(const BoardRow& row) {
     return name + ".txt";
 }
 
+std::string BackupFilePath(const std::string& generationFolder, const std::string& backupName) {
+    return JoinPath(generationFolder, backupName);
+}
+
 std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boards) {
     // A board listed twice (or in two letter cases) is one thread list, not two boards.
     std::map<std::string, std::set<std::string>> locationsByName;

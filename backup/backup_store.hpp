@@ -64,6 +64,10 @@ std::string GenerationName(int generation);
 // location, whose folder text must not name a file either.
 std::optional<std::string> BackupFileName(const BoardRow& row);
 
+// Where a board's backup file of the name `backupName` lies in `generationFolder`: a
+// generation, a staging folder filled as one, or a folder laid out like one.
+std::string BackupFilePath(const std::string& generationFolder, const std::string& backupName);
+
 // The backup file names (by the file system's key of each) that two or more different boards
 // of `boards` share, so that one generation holds only one of their thread lists.
 std::set<std::string> SharedBackupNames(FileSystem& files, const BoardRows& boards);

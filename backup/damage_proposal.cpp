@@ -3,7 +3,6 @@
 #include "backup/backup_store.hpp"
 #include "backup/thread_list_copies.hpp"
 #include "boards/thread_list_path.hpp"
-#include "platform/sjis_path.hpp"
 
 #include <optional>
 #include <set>
@@ -31,7 +30,7 @@ public:
         if (shared_->count(files_.NameKey(*name)) != 0) {
             return false;
         }
-        const ReadResult backup = files_.ReadFile(JoinPath(generationPath_, *name));
+        const ReadResult backup = files_.ReadFile(BackupFilePath(generationPath_, *name));
         return backup.status == ReadResult::Status::Ok && !LooksDamaged(backup.bytes);
     }
 

@@ -1,12 +1,12 @@
 #include "backup/restore_run.hpp"
 
+#include "backup/backup_store.hpp"
 #include "backup/info_file.hpp"
 #include "backup/run_messages.hpp"
 #include "backup/store_hold.hpp"
 #include "backup/undo_journal.hpp"
 #include "boards/thread_list_path.hpp"
 #include "platform/app_error.hpp"
-#include "platform/sjis_path.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -33,7 +33,7 @@ std::optional<Replacement> ReplacementOf(FileSystem& files, const BoardRow& row,
     if (!name || !target || sharedNames.count(files.NameKey(*name)) != 0) {
         return std::nullopt;
     }
-    std::string backup = JoinPath(source, *name);
+    std::string backup = BackupFilePath(source, *name);
     if (!files.FileExists(backup)) {
         return std::nullopt;
     }

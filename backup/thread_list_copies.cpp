@@ -4,7 +4,6 @@
 #include "backup/newest_generation.hpp"
 #include "boards/thread_list_path.hpp"
 #include "platform/byte_scan.hpp"
-#include "platform/sjis_path.hpp"
 
 #include <numeric>
 #include <optional>
@@ -105,7 +104,7 @@ public:
                 return Stored::Stopped;
             }
         }
-        const std::string target = JoinPath(stagingPath_, names_[index].name);
+        const std::string target = BackupFilePath(stagingPath_, names_[index].name);
         // Size and time can agree while the bytes do not (a torn write, a bad sector, a backup
         // opened and saved): a link would carry such a file on for good, so `same` compared
         // the bytes too.
@@ -163,7 +162,7 @@ private:
     };
 
     std::string PathOfPrevious(std::size_t index) const {
-        return JoinPath(newest_.Folder(), names_[index].name);
+        return BackupFilePath(newest_.Folder(), names_[index].name);
     }
 
     std::optional<FileStamp> StampOfPrevious(std::size_t index) {
@@ -218,7 +217,7 @@ private:
         if (!previous.stamp) {
             return kept; // there is none: the board gets no file
         }
-        const std::string target = JoinPath(stagingPath_, names_[index].name);
+        const std::string target = BackupFilePath(stagingPath_, names_[index].name);
         if (Link(previous.path, target)) {
             times_[index] = previous.stamp->packed;
             return kept;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 namespace stashkit {
 
@@ -70,6 +71,14 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Dat
         ++index;
     }
     Subclass(list_);
+}
+
+void BoardListControl::Rescale(const DpiScale& scale) {
+    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+        const int width = ListView_GetColumnWidth(list_, column);
+        ListView_SetColumnWidth(list_, column, MulDiv(width, scale.Dpi(), scale_.Dpi()));
+    }
+    scale_ = scale;
 }
 
 void BoardListControl::Show(const BoardRows& rows) {

@@ -37,6 +37,8 @@ public:
     // The list time column shows `emoticon` for the epoch; empty: the date itself.
     void ShowEpochAs(const std::string& emoticon);
     void SetColumnCaption(int column, const std::string& caption);
+    // The columns keep their share of the list at another scale, widened by the user or not.
+    void Rescale(const DpiScale& scale);
 
     // The list's notifications, which reach its parent form.
     LRESULT OnNotify(const NMHDR& header);

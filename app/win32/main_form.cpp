@@ -107,6 +107,7 @@ bool MainForm::Create(MainWindow& logic) {
     }
     application_.SetMainWindow(window_);
     BuildControls();
+    MatchWindowDpi();
     return true;
 }
 
@@ -200,6 +201,7 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         {WM_DESTROY, &MainForm::OnDestroy},
         {WM_QUERYENDSESSION, &MainForm::OnQueryEndSession},
         {WM_ENDSESSION, &MainForm::OnEndSession},
+        {WM_DPICHANGED, &MainForm::OnDpiChanged},
     };
     for (const auto& [handled, handler] : kHandlers) {
         if (handled == message) {

@@ -88,6 +88,12 @@ private:
     std::optional<LRESULT> OnDestroy(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     std::optional<LRESULT> OnEndSession(WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // Made for the scale of the monitor the window opened on, where it is not the system's.
+    void MatchWindowDpi();
+    // Fonts, self-sizing labels and the list's columns made for `scale`; the places follow
+    // with the next layout.
+    void Rescale(const DpiScale& scale);
     // While a run that changes files works: a run that only reads may be cut off at any time.
     bool HoldsSessionEndBack() const;
     void OnMenuPopup(HMENU popup);

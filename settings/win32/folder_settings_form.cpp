@@ -1,5 +1,6 @@
 #include "settings/win32/folder_settings_form.hpp"
 
+#include "platform/win32/dpi_change.hpp"
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
 #include "platform/win32/tool_tips.hpp"
@@ -52,7 +53,7 @@ bool FolderSettingsForm::ShowModal(HINSTANCE instance, HWND owner, const wchar_t
     return result == IDOK;
 }
 
-INT_PTR FolderSettingsForm::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR FolderSettingsForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog();
@@ -63,6 +64,9 @@ INT_PTR FolderSettingsForm::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         }
         return FALSE;
+    case WM_DPICHANGED:
+        OnDpiChanged(ChangedScale(wParam), lParam);
+        return TRUE;
     default:
         return FALSE;
     }
@@ -73,6 +77,13 @@ void FolderSettingsForm::OnInitDialog() {
     choosers_.SetOwner(dialog_);
     if (caption_ != nullptr) {
         SetWindowTextW(dialog_, caption_);
+    }
+    // Opened on a monitor of another scale than the system's, it is made for that one.
+    LayOutDialogAlone(dialog_);
+    if (const DpiScale shown = DpiScale::OfWindow(dialog_); shown.Dpi() != scale_.Dpi()) {
+        scale_ = shown;
+        formFont_.Rescale(scale_);
+        editFont_.Rescale(scale_);
     }
     for (const ControlPlace& place : kPlaces) {
         const bool isEdit = place.id == IDC_EXE_PATH || place.id == IDC_LOG_FOLDER;
@@ -111,6 +122,14 @@ void FolderSettingsForm::OnCommand(int id) {
     default:
         break;
     }
+}
+
+void FolderSettingsForm::OnDpiChanged(const DpiScale& scale, LPARAM suggestedFrame) {
+    scale_ = scale;
+    formFont_.Rescale(scale_, dialog_);
+    editFont_.Rescale(scale_, dialog_);
+    PlaceControls();
+    TakeSuggestedFrame(dialog_, suggestedFrame);
 }
 
 void FolderSettingsForm::PlaceControls() {

@@ -38,6 +38,7 @@ private:
     INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnInitDialog();
     void OnCommand(int id);
+    void OnDpiChanged(const DpiScale& scale, LPARAM suggestedFrame);
     void PlaceControls();
     void PlaceWindow();
     void DressBrowseButton(int id);

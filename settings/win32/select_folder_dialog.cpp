@@ -2,12 +2,16 @@
 
 #include "platform/app_error.hpp"
 #include "platform/sjis_path.hpp"
+#include "platform/win32/dpi_change.hpp"
 #include "platform/win32/encoding.hpp"
+#include "platform/win32/template_layout.hpp"
 #include "resources/resource_ids.h"
 #include "platform/win32/window_procedure.hpp"
 #include "settings/folder_tree_lines.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace stashkit {
@@ -89,19 +93,28 @@ public:
 private:
     friend class BaseDialog<SelectFolderDialog>;
 
-    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+    INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
         case WM_INITDIALOG:
             OnInitDialog();
             return TRUE; // the focus goes to the folder tree, the first control to tab to
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        case WM_DPICHANGED:
+            if (layout_) {
+                layout_->Rescale(ChangedScale(wParam));
+                FitFolderTreeWidth();
+            }
+            TakeSuggestedFrame(dialog_, lParam);
+            return TRUE;
         default:
             return FALSE;
         }
     }
 
     void OnInitDialog() {
+        LayOutDialogAlone(dialog_);
+        layout_.emplace(dialog_, DpiScale::OfWindow(dialog_));
         drives_ = LogicalDrives();
         HWND driveList = Item(IDC_SD_DRIVES);
         for (const std::string& root : drives_) {
@@ -179,20 +192,34 @@ private:
         ShowDrive();
     }
 
+    // One ideographic space per level: wide enough to read as an indent in the proportional
+    // dialog font.
+    static std::wstring LineText(const FolderTreeLine& line) {
+        return std::wstring(static_cast<std::size_t>(line.depth), L'　') + ToWide(line.name);
+    }
+
     void FillFolderTree() {
         HWND list = Item(IDC_SD_FOLDERS);
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        for (const FolderTreeLine& line : tree_.lines) {
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LineText(line).c_str()));
+        }
+        FitFolderTreeWidth();
+        SendMessageW(list, LB_SETCURSEL, tree_.current, 0);
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+
+    // How far the folder tree scrolls sideways: its widest line in its font.
+    void FitFolderTreeWidth() {
+        HWND list = Item(IDC_SD_FOLDERS);
         HDC dc = GetDC(list);
         HGDIOBJ oldFont =
             SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
         LONG widest = 0;
         for (const FolderTreeLine& line : tree_.lines) {
-            // One ideographic space per level: wide enough to read as an indent in the
-            // proportional dialog font.
-            const std::wstring text =
-                std::wstring(static_cast<std::size_t>(line.depth), L'　') + ToWide(line.name);
-            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            const std::wstring text = LineText(line);
             SIZE size{};
             GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
             widest = std::max(widest, size.cx);
@@ -200,9 +227,6 @@ private:
         SelectObject(dc, oldFont);
         ReleaseDC(list, dc);
         SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 4), 0);
-        SendMessageW(list, LB_SETCURSEL, tree_.current, 0);
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, nullptr, TRUE);
     }
 
     void FillFiles(const std::vector<std::string>& files) {
@@ -235,6 +259,7 @@ private:
     std::vector<std::string> drives_; // roots such as "C:\", in the drive list's order
     FolderTreeLines tree_;
     std::optional<std::string> chosen_;
+    std::optional<TemplateLayout> layout_; // as the dialog opened, for a change of scale
 };
 
 } // namespace

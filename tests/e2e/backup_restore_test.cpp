@@ -1128,7 +1128,7 @@ TEST_F(E2eBackupRestore, AHistoryShowsEachCopyAndPutsOneBackThatTheUndoTakesBack
     EXPECT_SJIS_EQ("Stashkit - この版を書き戻す", question->caption);
     EXPECT_SJIS_EQ("「" + kNews.name +
                        "」のスレッド一覧を、バックアップ 002 の版に書き戻しますか？\r\n"
-                       "書き戻した後でも、編集(E)→書き戻しを元に戻す(U) で今の一覧に戻せます。",
+                       "書き戻した後でも、編集(E)→書き戻しを元に戻す(Z) で今の一覧に戻せます。",
                    question->text);
     EXPECT_EQ((std::vector<int>{IDYES, IDNO}), question->buttons);
     ASSERT_TRUE(Answer(*question, IDYES));

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> name = BackupFileName(row);
     FUZZ_CHECK(name.has_value());
     const std::string generation = "C:\\Stashkit\\backup\\001";
-    const std::string backup = JoinPath(generation, *name);
+    const std::string backup = BackupFilePath(generation, *name);
     FUZZ_CHECK(ExtractFileDir(backup) == generation);
     FUZZ_CHECK(ExtractFileName(backup) == *name);
     FUZZ_CHECK(name->size() > 4 && name->substr(name->size() - 4) == ".txt");

@@ -73,6 +73,14 @@ PROGRAM_CASES = [
     ("amd64.exe", []),
     ("amd64-says-x86.exe", ["has a manifest that names the architecture x86, but is an amd64"
                             " program"]),
+    ("x86-system-aware.exe", [
+        "has a manifest whose dpiAwareness does not start with PerMonitorV2",
+        "has a manifest whose dpiAware is not true/pm, which Windows 7 and 8 read as aware of"
+        " the system's DPI",
+        "has a manifest that does not name Windows 8 as supported",
+        "has a manifest that does not name Windows 8.1 as supported",
+        "has a manifest that does not name Windows 10 as supported",
+    ]),
 ]
 
 
@@ -135,6 +143,19 @@ class ReleaseCheckTest(unittest.TestCase):
                 status, lines = run_check("programs", path)
                 self.assertEqual(lines, [f"{path}: {text}" for text in said])
                 self.assertEqual(status, 1 if said else 0)
+
+    def test_a_menu_gives_each_access_key_to_one_item(self):
+        rc = os.path.join(HERE, "resources", "clashing-keys.rc")
+        good = os.path.join(HERE, "texts", "good.txt")
+        others = [argument for path in RESOURCES for argument in ("--rc", path)]
+        status, lines = run_check("texts", "--rc", rc, *others, good)
+        self.assertEqual(lines, [
+            f"{rc}:16: 書き戻しを元に戻す(&u) takes the access key U of チェックを外す(&U) in the"
+            " same menu",
+            f"{rc}:17: 結果の報告(&U) takes the access key U of チェックを外す(&U) in the same menu",
+            f"{rc}:26: 設定(&E) takes the access key E of 編集(&E) in the same menu",
+        ])
+        self.assertEqual(status, 1)
 
     def test_a_zip_needs_the_resource_scripts(self):
         with tempfile.TemporaryDirectory() as folder:

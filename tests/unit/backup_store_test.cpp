@@ -35,6 +35,20 @@ TEST(BackupStoreTest, EveryPathLiesBesideTheProgram) {
     }
 }
 
+TEST(BackupStoreTest, ABoardsFileLiesDirectlyInItsGenerationOrStagingFolder) {
+    const BackupStore store("C:\\表\\Stashkit.exe");
+    BoardRow row;
+    row.HasLocation = true;
+    row.Folder = "abc\\表";
+    const std::string name = BackupFileName(row).value();
+    EXPECT_EQ(BackupFilePath(store.Generation(2), name), "C:\\表\\backup\\002\\abc_表.txt");
+    EXPECT_EQ(BackupFilePath(store.Staging(), name), "C:\\表\\backup\\staging\\abc_表.txt");
+    // A folder given with its closing "\" gets no second one; a folder ending in a character
+    // whose second byte is "\" (表 is 95 5C) still gets its own.
+    EXPECT_EQ(BackupFilePath("D:\\", name), "D:\\abc_表.txt");
+    EXPECT_EQ(BackupFilePath("D:\\表", name), "D:\\表\\abc_表.txt");
+}
+
 TEST(BackupStoreTest, CreationMakesTheGenerationsOnceAndStopsAtAFailure) {
     const BackupStore store("C:\\Tools\\Stashkit\\Stashkit.exe");
     MemoryFileSystem files;

@@ -17,7 +17,7 @@ using StepOutcome = StoreStepResult::Outcome;
 // in no generation's way: the run goes on, never fills it again, names it, and removes it once
 // it can. A rotation that an earlier run left half done and that cannot be finished is another
 // matter: the generations are then not where they belong, and the run refuses.
-TEST(BackupRunTest, AFolderThatWillNotGoIsNamedAndTheRunGoesOn) {
+TEST(GenerationRotationTest, AFolderThatWillNotGoIsNamedAndTheRunGoesOn) {
     Generation withHeld = kNew;
     withHeld["held.txt"] = "held";
     const struct {
@@ -77,7 +77,7 @@ TEST(BackupRunTest, AFolderThatWillNotGoIsNamedAndTheRunGoesOn) {
 // A set-aside generation that will not go must not make the copies of a later run look
 // complete: with a gap among the generations, a rotation rolled forward from half-filled copies
 // would make them "001". Killed at any step, the run leaves every generation whole.
-TEST(BackupRunTest, CopiesBesideAFolderThatWillNotGoAreNeverTakenForAGeneration) {
+TEST(GenerationRotationTest, CopiesBesideAFolderThatWillNotGoAreNeverTakenForAGeneration) {
     for (int k = 1;; ++k) {
         SCOPED_TRACE(FaultName(true, k));
         World world;
@@ -98,7 +98,7 @@ TEST(BackupRunTest, CopiesBesideAFolderThatWillNotGoAreNeverTakenForAGeneration)
     }
 }
 
-TEST(BackupRunTest, ARotationThatCannotBeFinishedStillRefusesTheRun) {
+TEST(GenerationRotationTest, ARotationThatCannotBeFinishedStillRefusesTheRun) {
     World world;
     world.Put(1, kG1);
     world.Put(2, kG2);
@@ -119,7 +119,7 @@ TEST(BackupRunTest, ARotationThatCannotBeFinishedStillRefusesTheRun) {
     EXPECT_EQ(world.In(3), kG1);
 }
 
-TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOldest) {
+TEST(GenerationRotationTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOldest) {
     World world;
     world.ThreeGenerations();
     world.files.renameFailures[Folder(1)] = kAccessDenied;   // "001" -> "002"
@@ -141,7 +141,7 @@ TEST(BackupRunTest, AFailedUndoIsCompletedByTheNextRunWithoutLosingMoreThanTheOl
 
 // The settling of a rotation a kill cut short (as at start-up) can itself fail or be killed
 // at any step; the next one still ends with the generations in their places.
-TEST(BackupRunTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
+TEST(GenerationRotationTest, SettlingAnInterruptedRotationSurvivesAFaultAtAnyStep) {
     // The rotation in the first slot, or in the second beside a folder of the first that an
     // earlier run could not remove.
     const struct {

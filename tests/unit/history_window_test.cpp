@@ -24,7 +24,7 @@ const PackedTime kInfoTime = Packed(2026, 12, 17, 8, 31);
 const std::string kInfo = "[Info]\r\ndatetime=2004/02/29 10:00:00\r\n";
 const std::string kQuestion =
     "「ニュース」のスレッド一覧を、バックアップ 002 の版に書き戻しますか？\r\n"
-    "書き戻した後でも、編集(E)→書き戻しを元に戻す(U) で今の一覧に戻せます。";
+    "書き戻した後でも、編集(E)→書き戻しを元に戻す(Z) で今の一覧に戻せます。";
 
 std::string ListOf(const std::string& board) {
     return kLog + board + "\\subject.txt";

@@ -150,7 +150,7 @@ std::vector<Modal> Modals() {
     };
 }
 
-TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
+TEST(ModalStateTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesAnything) {
     const std::vector<Modal> modals = Modals();
     struct Intrusion {
         std::string name;
@@ -233,7 +233,7 @@ TEST(ModalWindowTest, NothingReachingTheWindowWhileABoxOrTheDialogIsOpenChangesA
 // a run is writing files (Windows waited for it, and the store's recovery mends a cut run) or
 // the folder settings dialog holds choices half made. A run's question or closing box waits for
 // nothing the settings hold.
-TEST(ModalWindowTest, TheSessionsEndSavesTheSettingsUnlessARunWritesFilesOrTheDialogIsOpen) {
+TEST(ModalStateTest, TheSessionsEndSavesTheSettingsUnlessARunWritesFilesOrTheDialogIsOpen) {
     const std::map<std::string, bool> saves{
         {"a backup at work", false},
         {"a restore at work", false},

@@ -15,7 +15,7 @@ using StepOutcome = StoreStepResult::Outcome;
 // Another Stashkit holds the store: nothing is touched, not even what an interrupted run left,
 // whichever path of the program folder either of them was started from ("S:" is a drive
 // letter mapped onto it). The store of another program folder is another store.
-TEST(BackupRunTest, AStoreHeldByAnotherRunIsLeftUntouchedWhicheverPathReachesIt) {
+TEST(StoreHoldTest, AStoreHeldByAnotherRunIsLeftUntouchedWhicheverPathReachesIt) {
     const struct {
         const char* name;
         std::string heldAs;  // the store as the other Stashkit named it

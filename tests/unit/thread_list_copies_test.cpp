@@ -15,7 +15,7 @@ using StepOutcome = StoreStepResult::Outcome;
 
 // A list unchanged since the newest backup costs a link, not a copy; a link never lets one
 // generation change another, through a rotation, a deletion of the oldest or a second name.
-TEST(BackupRunTest, UnchangedListsBecomeLinksAndChangedOnesCopies) {
+TEST(ThreadListCopiesTest, UnchangedListsBecomeLinksAndChangedOnesCopies) {
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "links refused" : "links made");
         World world;
@@ -40,7 +40,7 @@ TEST(BackupRunTest, UnchangedListsBecomeLinksAndChangedOnesCopies) {
 // Boards of different thread lists that give one backup file name: the store keeps the upper
 // one's list, never by writing through a name another generation shares, and both count as
 // errors since no restore can use the file. A board listed twice is one board.
-TEST(BackupRunTest, SharedBackupNamesKeepTheUpperListAndCountAsErrors) {
+TEST(ThreadListCopiesTest, SharedBackupNamesKeepTheUpperListAndCountAsErrors) {
     const struct {
         const char* name;
         std::string server; // of the upper row
@@ -85,7 +85,7 @@ TEST(BackupRunTest, SharedBackupNamesKeepTheUpperListAndCountAsErrors) {
 
 // What Windows takes for one name is one name: the duplicate codes of code page 932 and the
 // letter cases of other scripts than Latin.
-TEST(BackupRunTest, NamesThatWindowsTakesForOneAreShared) {
+TEST(ThreadListCopiesTest, NamesThatWindowsTakesForOneAreShared) {
     const struct {
         const char* name;
         std::string upper;
@@ -121,7 +121,7 @@ TEST(BackupRunTest, NamesThatWindowsTakesForOneAreShared) {
 
 // A damaged list never pushes a good backup out; where there is no good one, the list is all
 // there is and is kept as it is.
-TEST(BackupRunTest, ADamagedListKeepsTheGoodBackup) {
+TEST(ThreadListCopiesTest, ADamagedListKeepsTheGoodBackup) {
     const std::string nuls(4, '\0');
     const struct {
         const char* name;
@@ -157,7 +157,7 @@ TEST(BackupRunTest, ADamagedListKeepsTheGoodBackup) {
 }
 
 // Size and time agree, the bytes do not: a link would carry the bad file on for good.
-TEST(BackupRunTest, ABackupWithTheListsSizeAndTimeButOtherBytesIsReplacedByACopy) {
+TEST(ThreadListCopiesTest, ABackupWithTheListsSizeAndTimeButOtherBytesIsReplacedByACopy) {
     World world;
     world.ThreeGenerations();
     world.files.AddFile(Folder(1) + "\\a.txt", "G1 X", kBackedUp);
@@ -170,7 +170,7 @@ TEST(BackupRunTest, ABackupWithTheListsSizeAndTimeButOtherBytesIsReplacedByACopy
 
 // The comparison is no second pass: wherever the first difference lies, every thread list is
 // read once, and a newest backup only where its size and time are the list's.
-TEST(BackupRunTest, EveryListIsReadOnceWhereverTheFirstChangeLies) {
+TEST(ThreadListCopiesTest, EveryListIsReadOnceWhereverTheFirstChangeLies) {
     for (const std::string& changed :
          {std::string(), std::string("a"), std::string("c"), std::string("d")}) {
         SCOPED_TRACE(changed.empty() ? "none" : changed);

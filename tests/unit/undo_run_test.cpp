@@ -94,9 +94,9 @@ struct UndoWorld : BackupWorld {
     bool UndoEnabled() const { return view.enabled.at(Command::UndoRestore); }
 };
 
-struct UndoTest : ::testing::Test, UndoWorld {};
+struct UndoRunTest : ::testing::Test, UndoWorld {};
 
-TEST_F(UndoTest, EveryListAndInfoFileTheRestoreReplacedComesBackWithItsTime) {
+TEST_F(UndoRunTest, EveryListAndInfoFileTheRestoreReplacedComesBackWithItsTime) {
     StartAndTick();
     EXPECT_FALSE(UndoEnabled()) << "no restore to undo yet";
     Restore();
@@ -119,7 +119,7 @@ TEST_F(UndoTest, EveryListAndInfoFileTheRestoreReplacedComesBackWithItsTime) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kNothingToUndo});
 }
 
-TEST_F(UndoTest, TheCompletionMessageFollowsTheReportLevelAsTheRestoresDoes) {
+TEST_F(UndoRunTest, TheCompletionMessageFollowsTheReportLevelAsTheRestoresDoes) {
     for (const auto& [report, shown] :
          {std::pair{9, true}, {7, true}, {5, true}, {3, true}, {1, false}}) {
         SCOPED_TRACE(report);
@@ -139,7 +139,7 @@ TEST_F(UndoTest, TheCompletionMessageFollowsTheReportLevelAsTheRestoresDoes) {
     }
 }
 
-TEST_F(UndoTest, AnswerNoChangesNothing) {
+TEST_F(UndoRunTest, AnswerNoChangesNothing) {
     StartAndTick();
     Restore();
     const std::vector<std::string> before = files.Tree("C:");
@@ -153,7 +153,7 @@ TEST_F(UndoTest, AnswerNoChangesNothing) {
 
 // Quillby read a board after the restore: its list and info file are newer than anything the
 // undo kept, so both stay; the other boards come back and the report says why one did not.
-TEST_F(UndoTest, AListWrittenSinceTheRestoreIsLeftAloneAndCounted) {
+TEST_F(UndoRunTest, AListWrittenSinceTheRestoreIsLeftAloneAndCounted) {
     StartAndTick();
     Restore();
     files.AddFile(ListOf("s1\\live"), "live read again", Packed(2026, 12, 17, 9, 30));
@@ -180,7 +180,7 @@ TEST_F(UndoTest, AListWrittenSinceTheRestoreIsLeftAloneAndCounted) {
     ExpectButtonReady(MainButton::Restore);
 }
 
-TEST_F(UndoTest, AListThatCannotBePutBackKeepsTheUndoForAnotherTry) {
+TEST_F(UndoRunTest, AListThatCannotBePutBackKeepsTheUndoForAnotherTry) {
     StartAndTick();
     Restore();
     files.copyFailures.insert(ListOf("s1\\live"));
@@ -204,7 +204,7 @@ TEST_F(UndoTest, AListThatCannotBePutBackKeepsTheUndoForAnotherTry) {
     EXPECT_FALSE(UndoEnabled());
 }
 
-TEST_F(UndoTest, WithoutARestoreTheItemIsDisabledAndTheCommandRefused) {
+TEST_F(UndoRunTest, WithoutARestoreTheItemIsDisabledAndTheCommandRefused) {
     StartAndTick();
     EXPECT_FALSE(UndoEnabled());
     const std::vector<std::string> before = files.Tree("C:");
@@ -214,7 +214,7 @@ TEST_F(UndoTest, WithoutARestoreTheItemIsDisabledAndTheCommandRefused) {
     EXPECT_FALSE(UndoEnabled());
 }
 
-TEST_F(UndoTest, ASecondRestoreReplacesTheUndoOfTheFirst) {
+TEST_F(UndoRunTest, ASecondRestoreReplacesTheUndoOfTheFirst) {
     StartAndTick({0});
     Restore();
     Tick({1});
@@ -230,7 +230,7 @@ TEST_F(UndoTest, ASecondRestoreReplacesTheUndoOfTheFirst) {
 }
 
 // A restore whose ticked rows all fail touches no list: the undo of the one before stays.
-TEST_F(UndoTest, ARestoreThatReplacesNothingKeepsTheUndoBeforeIt) {
+TEST_F(UndoRunTest, ARestoreThatReplacesNothingKeepsTheUndoBeforeIt) {
     StartAndTick({0});
     Restore();
     files.RemoveFile(kStore + "002\\live.txt");
@@ -243,7 +243,7 @@ TEST_F(UndoTest, ARestoreThatReplacesNothingKeepsTheUndoBeforeIt) {
     ExpectAsBefore({"s1\\news", "s1\\live"});
 }
 
-TEST_F(UndoTest, ARestoreThatCannotKeepWhatItReplacesReplacesNothing) {
+TEST_F(UndoRunTest, ARestoreThatCannotKeepWhatItReplacesReplacesNothing) {
     StartAndTick({0});
     Restore();
     Tick({1, 2});
@@ -300,7 +300,7 @@ int StepAfterTheLastList() {
 
 // An undo left by an earlier session is offered from the start; a restore of that session
 // killed between a list and its info file is settled first, so that the list goes back.
-TEST_F(UndoTest, AnUndoOfAnEarlierSessionIsOfferedAtStartAndAKilledRestoreSettled) {
+TEST_F(UndoRunTest, AnUndoOfAnEarlierSessionIsOfferedAtStartAndAKilledRestoreSettled) {
     for (const bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed" : "whole");
         UndoWorld world;
