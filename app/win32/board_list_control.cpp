@@ -81,7 +81,7 @@ void BoardListControl::Rescale(const DpiScale& scale) {
     scale_ = scale;
 }
 
-void BoardListControl::Show(const BoardRows& rows) {
+void BoardListControl::ShowRows(const BoardRows& rows) {
     rows_ = &rows;
     // No WM_SETREDRAW around the changes, and no new count when the number of rows stays:
     // nothing paints before the event ends anyway, and either makes the control measure and
@@ -121,7 +121,7 @@ void BoardListControl::FitMarkedTimes(const BoardRows& rows) {
     }
 }
 
-void BoardListControl::ReadSelection(BoardRows& rows) const {
+void BoardListControl::ReadSelection(BoardRows& rows) {
     for (BoardRow& row : rows) {
         row.Selected = false;
     }
@@ -133,7 +133,7 @@ void BoardListControl::ReadSelection(BoardRows& rows) const {
     }
 }
 
-void BoardListControl::SelectAll() {
+void BoardListControl::SelectAllRows() {
     ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
@@ -147,7 +147,8 @@ void BoardListControl::ShowEpochAs(const std::string& emoticon) {
     epochEmoticon_ = emoticon;
 }
 
-void BoardListControl::SetColumnCaption(int column, const std::string& caption) {
+void BoardListControl::SetBackupColumnCaption(const std::string& caption) {
+    constexpr int column = 2;
     std::wstring text = ToWide(caption);
     LVCOLUMNW header{};
     header.mask = LVCF_TEXT;

@@ -4,6 +4,7 @@
 // so tens of thousands of rows appear in one step; a cell's text is written only when the
 // control asks for it.
 
+#include "app/board_list_view.hpp"
 #include "boards/board_row.hpp"
 #include "platform/date_formats.hpp"
 #include "platform/win32/dpi_scale.hpp"
@@ -17,7 +18,7 @@
 
 namespace stashkit {
 
-class BoardListControl : public BaseSubclass<BoardListControl> {
+class BoardListControl : public BoardListView, public BaseSubclass<BoardListControl> {
 public:
     struct Events {
         std::function<void(std::size_t row, bool checked)> checked;
@@ -30,13 +31,14 @@ public:
 
     HWND Handle() const { return list_; }
 
-    void Show(const BoardRows& rows);
-    void ReadSelection(BoardRows& rows) const;
-    void SelectAll();
-    void ScrollToFirstRow();
+    void ShowRows(const BoardRows& rows) override;
+    void ReadSelection(BoardRows& rows) override;
+    void SelectAllRows() override;
+    void ScrollToFirstRow() override;
     // The list time column shows `emoticon` for the epoch; empty: the date itself.
-    void ShowEpochAs(const std::string& emoticon);
-    void SetColumnCaption(int column, const std::string& caption);
+    void ShowEpochAs(const std::string& emoticon) override;
+    void PaintRowsNow() override { UpdateWindow(list_); }
+    void SetBackupColumnCaption(const std::string& caption) override;
     // The columns keep their share of the list at another scale, widened by the user or not.
     void Rescale(const DpiScale& scale);
 

@@ -3,14 +3,14 @@
 #include "app/win32/board_list_control.hpp"
 #include "app/win32/main_form_layout.hpp"
 #include "app/win32/menu_commands.hpp"
-#include "app/win32/run_display.hpp"
 #include "platform/win32/encoding.hpp"
-#include "platform/win32/tool_tips.hpp"
 #include "resources/resource_ids.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -22,25 +22,6 @@ constexpr const wchar_t* kClassName = L"TForm1";
 constexpr UINT_PTR kStartupTimer = 1;
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
-// A run that ends sooner shows nothing but the wait cursor, as it always has.
-constexpr ULONGLONG kShowProgressAfterMs = 500;
-// How often the shown progress is brought up to date: ten times a second reads as smooth, and
-// each redraw costs the run a little under Wine.
-constexpr DWORD kProgressTickMs = 100;
-
-COLORREF ColourOf(MarkColor color) {
-    switch (color) {
-    case MarkColor::Lime:
-        return RGB(0, 255, 0);
-    case MarkColor::Red:
-        return RGB(255, 0, 0);
-    case MarkColor::Yellow:
-        return RGB(255, 255, 0);
-    case MarkColor::WindowText:
-        break;
-    }
-    return GetSysColor(COLOR_WINDOWTEXT);
-}
 
 // A caption of the string table, which holds it in UTF-16 already.
 std::wstring ResourceText(HINSTANCE instance, UINT id) {
@@ -69,10 +50,7 @@ bool RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
 
 MainForm::MainForm(HINSTANCE instance, DateFormats& formats)
     : instance_(instance), formats_(formats), application_(instance),
-      font_(kFormFace, 12, FontWeight::Normal, scale_),
-      boldFont_(kFormFace, 12, FontWeight::Bold, scale_),
-      markFont_(kFormFace, 21, FontWeight::Bold, scale_),
-      markColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
+      font_(kFormFace, 12, FontWeight::Normal, scale_) {}
 
 MainForm::~MainForm() {
     if (window_ != nullptr) {
@@ -87,8 +65,7 @@ MainForm::~MainForm() {
     }
 }
 
-bool MainForm::Create(MainWindow& logic) {
-    logic_ = &logic;
+bool MainForm::Create() {
     if (!RegisterFormClass(instance_, WindowProc)) {
         return false;
     }
@@ -111,7 +88,12 @@ bool MainForm::Create(MainWindow& logic) {
     return true;
 }
 
-void MainForm::Open(int showCommand) {
+MainViews MainForm::Views() {
+    return MainViews{*this, *list_, *status_, *run_};
+}
+
+void MainForm::Open(MainWindow& logic, int showCommand) {
+    logic_ = &logic;
     logic_->FormCreate();
     if (application_.Handle() != nullptr) {
         application_.Show();
@@ -145,12 +127,11 @@ void MainForm::BuildControls() {
     list_ = std::make_unique<BoardListControl>(window_, IDC_LISTVIEW1, scale_, formats_,
                                                std::move(events));
     HWND list = list_->Handle();
-    HWND statusCaption = AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
+    AddControl(WC_STATICW, L"Quil：", SS_LEFT | SS_NOTIFY, IDC_STATUS_CAPTION);
     // The mark stands in the middle of its fixed box: where a substitute font's line is taller
     // than the box, the glyph is cut evenly rather than losing its lower half.
-    HWND statusMark =
-        AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
-    HWND boardCount = AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
+    AddControl(WC_STATICW, L"／", SS_LEFT | SS_CENTERIMAGE | SS_NOTIFY, IDC_STATUS_MARK);
+    AddControl(WC_STATICW, L"板数： 0000", SS_LEFT | SS_NOTIFY, IDC_BOARD_COUNT);
     AddControl(WC_BUTTONW, ResourceText(instance_, IDS_BACKUP_BUTTON).c_str(),
                BS_PUSHBUTTON | WS_TABSTOP, IDC_BTNBKUP);
     AddControl(WC_BUTTONW, ResourceText(instance_, IDS_RESTORE_BUTTON).c_str(),
@@ -164,15 +145,10 @@ void MainForm::BuildControls() {
     }
 
     ApplyFont(list, font_);
-    ApplyFont(statusMark, markFont_);
-    FitLabelToText(statusCaption);
-    FitLabelToText(boardCount);
+    status_ = std::make_unique<StatusPanel>(window_, font_, scale_);
+    run_ = std::make_unique<RunPanel>(window_, application_.Handle(),
+                                      [this](HWND control) { focused_ = control; });
     PlaceMainControls(window_, scale_);
-
-    tips_ = std::make_unique<ToolTips>(window_);
-    tips_->Add(statusCaption, L"Quilの終了ステータス");
-    tips_->Add(statusMark, L"Quilの終了ステータス");
-    tips_->Add(boardCount, L"");
     focused_ = list;
 }
 
@@ -203,6 +179,14 @@ LRESULT MainForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         {WM_ENDSESSION, &MainForm::OnEndSession},
         {WM_DPICHANGED, &MainForm::OnDpiChanged},
     };
+    // Until the logic is given, the window only lays itself out: nothing can reach the logic.
+    static constexpr UINT kForTheLogic[] = {WM_COMMAND,    WM_LBUTTONDBLCLK,  WM_INITMENUPOPUP,
+                                            WM_TIMER,      WM_NOTIFY,         WM_CLOSE,
+                                            WM_ENDSESSION, WM_QUERYENDSESSION};
+    if (logic_ == nullptr && std::find(std::begin(kForTheLogic), std::end(kForTheLogic), message) !=
+                                 std::end(kForTheLogic)) {
+        return DefWindowProcW(window_, message, wParam, lParam);
+    }
     for (const auto& [handled, handler] : kHandlers) {
         if (handled == message) {
             if (const std::optional<LRESULT> result = (this->*handler)(wParam, lParam)) {
@@ -274,7 +258,7 @@ std::optional<LRESULT> MainForm::OnNotify(WPARAM, LPARAM lParam) {
 
 std::optional<LRESULT> MainForm::OnSetCursor(WPARAM, LPARAM lParam) {
     // Child windows pass the question up, so this covers the list and the buttons too.
-    if (busy_ && LOWORD(lParam) == HTCLIENT) {
+    if (run_ != nullptr && run_->Busy() && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
     }
@@ -309,50 +293,24 @@ std::optional<LRESULT> MainForm::OnDestroy(WPARAM, LPARAM) {
 
 std::optional<LRESULT> MainForm::OnQueryEndSession(WPARAM, LPARAM) {
     // A run that changes files asks Windows to wait for it; the session may end once it is done.
-    return HoldsSessionEndBack() ? FALSE : TRUE;
+    return (run_ != nullptr && run_->HoldsSessionEndBack()) ? FALSE : TRUE;
 }
 
 std::optional<LRESULT> MainForm::OnEndSession(WPARAM wParam, LPARAM) {
     // The program is ended without a close: its settings are saved here instead. A session
     // ended during a run anyway costs nothing the store's recovery does not mend.
-    if (wParam != FALSE && !HoldsSessionEndBack()) {
+    if (wParam != FALSE && !(run_ != nullptr && run_->HoldsSessionEndBack())) {
         logic_->SessionEnds();
     }
     return 0;
-}
-
-bool MainForm::HoldsSessionEndBack() const {
-    return running_ != nullptr && !EndSessionBlockReason(runningKind_).empty();
-}
-
-void MainForm::RunApart(RunKind kind, MessageBoxes& boxes,
-                        const std::function<void(RunControl&)>& work) {
-    WorkerRunControl control([&boxes](const RunNotice& notice) { ShowNotice(boxes, notice); });
-    RunDisplay display(window_, application_.Handle(), kind);
-    running_ = &control;
-    runningKind_ = kind;
-    const ULONGLONG started = GetTickCount64();
-    const std::exception_ptr failure = RunOnWorker(
-        window_, control, work,
-        [&] {
-            if (!display.Shown() && GetTickCount64() - started >= kShowProgressAfterMs) {
-                display.Show();
-            }
-            display.Update(control.Done(), control.Total(), control.Stopping());
-        },
-        kProgressTickMs);
-    running_ = nullptr;
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 std::optional<LRESULT> MainForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     // 中止, or Esc through the form's dialog navigation, while a long run works.
     if (id == IDC_BTNSTOP || id == IDCANCEL) {
-        if (running_ != nullptr && CanStop(runningKind_)) {
-            running_->AskStop();
+        if (run_ != nullptr) {
+            run_->AskStop();
         }
         return 0;
     }
@@ -400,13 +358,10 @@ void MainForm::OnMenuPopup(HMENU popup) {
 }
 
 std::optional<LRESULT> MainForm::OnStaticColour(WPARAM wParam, LPARAM lParam) {
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    const auto control = reinterpret_cast<HWND>(lParam);
-    const COLORREF text =
-        GetDlgCtrlID(control) == IDC_STATUS_MARK ? markColour_ : GetSysColor(COLOR_WINDOWTEXT);
-    SetTextColor(dc, text);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    if (status_ == nullptr) {
+        return std::nullopt;
+    }
+    return status_->LabelColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
 }
 
 void MainForm::LoadAppIcon() {
@@ -468,88 +423,6 @@ void MainForm::SetMenuRadio(Command first, Command last, Command checked) {
 void MainForm::SetMenuEnabled(Command item, bool enabled) {
     EnableMenuItem(GetMenu(window_), MenuItemOf(item),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-}
-
-void MainForm::SetStatusMark(const std::string& text, MarkColor color) {
-    markColour_ = ColourOf(color);
-    HWND statusMark = GetDlgItem(window_, IDC_STATUS_MARK);
-    SetWindowTextW(statusMark, ToWide(text).c_str());
-    InvalidateRect(statusMark, nullptr, TRUE);
-}
-
-HWND MainForm::Button(MainButton button) const {
-    return GetDlgItem(window_, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
-}
-
-void MainForm::SetButtonBold(MainButton button, bool bold) {
-    const UiFont& font = bold ? boldFont_ : font_;
-    // A new font repaints the button even when it is the one it has.
-    if (reinterpret_cast<HFONT>(SendMessageW(Button(button), WM_GETFONT, 0, 0)) != font.Handle()) {
-        ApplyFont(Button(button), font);
-    }
-}
-
-void MainForm::SetButtonEnabled(MainButton button, bool enabled) {
-    EnableWindow(Button(button), enabled ? TRUE : FALSE);
-}
-
-void MainForm::FocusButton(MainButton button) {
-    HWND control = Button(button);
-    if (GetActiveWindow() == window_) {
-        SetFocus(control);
-    }
-    // Also where the focus returns when the window is activated again.
-    focused_ = control;
-}
-
-void MainForm::SetBusy(bool busy) {
-    busy_ = busy;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    HWND under = WindowFromPoint(cursor);
-    if (under == window_ || IsChild(window_, under)) {
-        SetCursor(LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
-    }
-}
-
-void MainForm::ShowRows(const BoardRows& rows) {
-    list_->Show(rows);
-}
-
-void MainForm::ScrollToFirstRow() {
-    list_->ScrollToFirstRow();
-}
-
-void MainForm::ShowEpochAs(const std::string& emoticon) {
-    list_->ShowEpochAs(emoticon);
-}
-
-void MainForm::PaintRowsNow() {
-    UpdateWindow(list_->Handle());
-}
-
-void MainForm::ReadSelection(BoardRows& rows) {
-    list_->ReadSelection(rows);
-}
-
-void MainForm::SelectAllRows() {
-    list_->SelectAll();
-}
-
-void MainForm::SetBackupColumnCaption(const std::string& caption) {
-    list_->SetColumnCaption(2, caption);
-}
-
-void MainForm::SetBoardCount(const std::string& text) {
-    // The label's colour is the window-text colour whenever it is drawn.
-    HWND boardCount = GetDlgItem(window_, IDC_BOARD_COUNT);
-    SetWindowTextW(boardCount, ToWide(text).c_str());
-    FitLabelToText(boardCount);
-    InvalidateRect(boardCount, nullptr, TRUE);
-}
-
-void MainForm::SetBoardCountHint(const std::string& hint) {
-    tips_->SetText(GetDlgItem(window_, IDC_BOARD_COUNT), ToWide(hint));
 }
 
 void MainForm::SetTimerEnabled(bool enabled) {

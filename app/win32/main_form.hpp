@@ -5,7 +5,8 @@
 #include "app/main_view.hpp"
 #include "app/main_window.hpp"
 #include "app/win32/application_window.hpp"
-#include "app/win32/worker_run.hpp"
+#include "app/win32/run_panel.hpp"
+#include "app/win32/status_panel.hpp"
 #include "platform/win32/win32_api.hpp"
 #include "platform/win32/dpi_scale.hpp"
 #include "platform/win32/ui_font.hpp"
@@ -18,13 +19,8 @@
 namespace stashkit {
 
 class BoardListControl;
-class ToolTips;
 
-class MainForm : public WindowView,
-                 public BoardListView,
-                 public StatusPanelView,
-                 public RunPanelView,
-                 public BaseWindow<MainForm> {
+class MainForm : public WindowView, public BaseWindow<MainForm> {
 public:
     // `formats` writes the list's times when it shows them.
     MainForm(HINSTANCE instance, DateFormats& formats);
@@ -32,13 +28,15 @@ public:
     MainForm(const MainForm&) = delete;
     MainForm& operator=(const MainForm&) = delete;
 
-    // Builds the window, still hidden; from now on its events go to `logic`. False when the
-    // window could not be made.
-    bool Create(MainWindow& logic);
+    // Builds the window and its parts, still hidden. False when the window could not be made.
+    bool Create();
+    // The window's basics and its parts, as the logic talks to them; after Create.
+    MainViews Views();
 
-    // Start-up: the logic's FormCreate with the window still hidden (its message boxes and
-    // dialogs come first), then the window appears and the logic's FormShow runs.
-    void Open(int showCommand);
+    // Start-up: from now on the window's events go to `logic`. The logic's FormCreate with the
+    // window still hidden (its message boxes and dialogs come first), then the window appears
+    // and the logic's FormShow runs.
+    void Open(MainWindow& logic, int showCommand);
 
     void LoadAppIcon() override;
     void SetCaption(const std::string& caption) override;
@@ -47,24 +45,8 @@ public:
     void SetMenuChecked(Command item, bool checked) override;
     void SetMenuRadio(Command first, Command last, Command checked) override;
     void SetMenuEnabled(Command item, bool enabled) override;
-    void SetStatusMark(const std::string& text, MarkColor color) override;
-    void SetButtonBold(MainButton button, bool bold) override;
-    void SetButtonEnabled(MainButton button, bool enabled) override;
-    void FocusButton(MainButton button) override;
-    void SetBusy(bool busy) override;
-    void ShowRows(const BoardRows& rows) override;
-    void ScrollToFirstRow() override;
-    void ShowEpochAs(const std::string& emoticon) override;
-    void PaintRowsNow() override;
-    void ReadSelection(BoardRows& rows) override;
-    void SelectAllRows() override;
-    void SetBackupColumnCaption(const std::string& caption) override;
-    void SetBoardCount(const std::string& text) override;
-    void SetBoardCountHint(const std::string& hint) override;
     void SetTimerEnabled(bool enabled) override;
     void Close() override;
-    void RunApart(RunKind kind, MessageBoxes& boxes,
-                  const std::function<void(RunControl&)>& work) override;
 
 private:
     friend class BaseWindow<MainForm>;
@@ -94,10 +76,7 @@ private:
     // Fonts, self-sizing labels and the list's columns made for `scale`; the places follow
     // with the next layout.
     void Rescale(const DpiScale& scale);
-    // While a run that changes files works: a run that only reads may be cut off at any time.
-    bool HoldsSessionEndBack() const;
     void OnMenuPopup(HMENU popup);
-    HWND Button(MainButton button) const;
 
     HINSTANCE instance_;
     DateFormats& formats_;
@@ -105,17 +84,13 @@ private:
     MainWindow* logic_ = nullptr;
     HWND focused_ = nullptr; // the control that had the focus when the window was deactivated
     DpiScale scale_;
-    UiFont font_;
-    UiFont boldFont_;
-    UiFont markFont_;
-    COLORREF markColour_;
-    bool busy_ = false; // the wait cursor stands over the window
+    UiFont font_; // the form's own, which the controls show
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
+    // The parts, each with the view the logic talks to.
     std::unique_ptr<BoardListControl> list_;
-    std::unique_ptr<ToolTips> tips_;
-    WorkerRunControl* running_ = nullptr; // the long run under way, which 中止 and Esc stop
-    RunKind runningKind_ = RunKind::Backup;
+    std::unique_ptr<StatusPanel> status_;
+    std::unique_ptr<RunPanel> run_;
 };
 
 } // namespace stashkit

@@ -52,4 +52,8 @@ void PlaceMainControls(HWND form, const DpiScale& scale) {
     }
 }
 
+HWND MainButtonOf(HWND form, MainButton button) {
+    return GetDlgItem(form, button == MainButton::Backup ? IDC_BTNBKUP : IDC_BTNREST);
+}
+
 } // namespace stashkit

@@ -3,8 +3,9 @@
 // the list grows with it on all four sides, the labels and buttons keep their distance from
 // the left and bottom edges.
 
-#include "platform/win32/win32_api.hpp"
+#include "app/run_kinds.hpp"
 #include "platform/win32/dpi_scale.hpp"
+#include "platform/win32/win32_api.hpp"
 
 namespace stashkit {
 
@@ -23,5 +24,8 @@ struct MainControlPlace {
 
 // Moves every control that exists to its place for the current client size.
 void PlaceMainControls(HWND form, const DpiScale& scale);
+
+// BtnBkup or BtnRest of the form.
+HWND MainButtonOf(HWND form, MainButton button);
 
 } // namespace stashkit

@@ -34,11 +34,10 @@ void MainForm::MatchWindowDpi() {
 
 void MainForm::Rescale(const DpiScale& scale) {
     scale_ = scale;
-    for (UiFont* font : {&font_, &boldFont_, &markFont_}) {
-        font->Rescale(scale_, window_);
+    font_.Rescale(scale_, window_);
+    if (status_ != nullptr) {
+        status_->Rescale(scale_);
     }
-    FitLabelToText(GetDlgItem(window_, IDC_STATUS_CAPTION));
-    FitLabelToText(GetDlgItem(window_, IDC_BOARD_COUNT));
     if (list_ != nullptr) {
         list_->Rescale(scale_);
     }

@@ -17,6 +17,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <optional>
+
 using namespace stashkit;
 
 namespace {
@@ -59,27 +61,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         const BackupStore store(process.ExePath());
         Win32FolderDialogLauncher folderDialog(instance, files, boxes, process,
                                                [&] { return store.CreateIfMissing(files); });
-        MainForm form(instance, dateFormats);
-        MainWindow logic(MainWindowPorts{{form, form, form, form},
-                                         boxes,
-                                         files,
-                                         process,
-                                         shell,
-                                         folderDialog,
-                                         clock,
-                                         dateFormats,
-                                         store});
         Win32HistoryDialogLauncher historyDialog(instance);
-        logic.SetHistoryDialog(historyDialog);
-
-        if (form.Create(logic)) {
+        // Made once the window's parts exist, and gone only after the window: a message that
+        // reaches the window as it is destroyed still finds its logic.
+        std::optional<MainWindow> logic;
+        MainForm form(instance, dateFormats);
+        if (form.Create()) {
+            logic.emplace(MainWindowPorts{form.Views(), boxes, files, process, shell, folderDialog,
+                                          clock, dateFormats, store});
+            logic->SetHistoryDialog(historyDialog);
             boxes.SetMainWindow(form.Handle());
             FailureReportBoxes().SetMainWindow(form.Handle());
             folderDialog.SetMainWindow(form.Handle());
             historyDialog.SetMainWindow(form.Handle());
             files.SetOwnerWindow(form.Handle()); // of the shell's file operations
             shell.SetOwnerWindow(form.Handle());
-            form.Open(showCommand);
+            form.Open(*logic, showCommand);
             exitCode = RunMessageLoop(
                 form.Handle(), LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCELERATORS)));
             FailureReportBoxes().SetMainWindow(nullptr);
