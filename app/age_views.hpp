@@ -1,48 +1,45 @@
 #pragma once
-// The View menu's age filters: the item, the AgeFilter setting's text and what each keeps.
+// The View menu's age filters: each item and the filter it selects.
 
 #include "app/command.hpp"
+#include "settings/age_filter.hpp"
 
 #include <array>
-#include <string>
 
 namespace stashkit {
 
 struct AgeView {
     Command item;
-    const char* filter; // the AgeFilter setting's text
-    int minutes;        // what the filter keeps, as the item's caption says; 0: all
+    AgeFilterValue filter;
 };
 
 inline constexpr std::array<AgeView, 7> kAgeViews{{
-    {Command::ViewHalfHour, "30m", 30},
-    {Command::View1Hour, "1h", 60},
-    {Command::View3Hours, "3h", 3 * 60},
-    {Command::View6Hours, "6h", 6 * 60},
-    {Command::View24Hours, "1d", 24 * 60},
-    {Command::View72Hours, "3d", 72 * 60},
-    {Command::ViewAll, "all", 0},
+    {Command::ViewHalfHour, AgeFilterValue::Minutes30},
+    {Command::View1Hour, AgeFilterValue::Hour1},
+    {Command::View3Hours, AgeFilterValue::Hours3},
+    {Command::View6Hours, AgeFilterValue::Hours6},
+    {Command::View24Hours, AgeFilterValue::Day1},
+    {Command::View72Hours, AgeFilterValue::Days3},
+    {Command::ViewAll, AgeFilterValue::All},
 }};
 
-// "全て(&A)", which the window starts with and any unknown setting selects.
-inline constexpr const AgeView& kAllAges = kAgeViews.back();
-
-// The view of the item, or of the setting's text; "全て(&A)" for any other.
-inline const AgeView& AgeViewOf(Command item) {
+// The item of a filter.
+inline Command AgeViewItem(AgeFilterValue filter) {
+    for (const AgeView& age : kAgeViews) {
+        if (age.filter == filter) {
+            return age.item;
+        }
+    }
+    return Command::ViewAll;
+}
+// The filter of an item; "全て(&A)" for any other.
+inline AgeFilterValue AgeFilterOfItem(Command item) {
     for (const AgeView& age : kAgeViews) {
         if (age.item == item) {
-            return age;
+            return age.filter;
         }
     }
-    return kAllAges;
-}
-inline const AgeView& AgeViewOf(const std::string& filter) {
-    for (const AgeView& age : kAgeViews) {
-        if (filter == age.filter) {
-            return age;
-        }
-    }
-    return kAllAges;
+    return AgeFilterValue::All;
 }
 
 } // namespace stashkit

@@ -102,9 +102,9 @@ void BoardListPane::SortForRestore() {
     Checked checked;
     {
         RunFrame run(views_.run, boxes_, modal_, RunKind::DamageCheck);
-        checked = run.Apart([&files = files_, rows = rows_.CopyForRun(), ageMinutes = ageMinutes_,
-                             now = clock_.Now(), hostLogDir = settings_.HostLogDir,
-                             hostExePath = settings_.HostExePath,
+        checked = run.Apart([&files = files_, rows = rows_.CopyForRun(),
+                             ageMinutes = AgeFilterMinutes(settings_.AgeFilter), now = clock_.Now(),
+                             hostLogDir = settings_.HostLogDir, hostExePath = settings_.HostExePath,
                              generation = source_.Folder()](RunControl& control) mutable {
             // Without a filter every list is read whole below, which gives its time as well.
             if (ageMinutes != 0) {

@@ -60,9 +60,6 @@ public:
     void RefreshThreadListTimes();
     void RefreshBackupColumn();
 
-    // What the View menu's age filter keeps at the next sort for restore; 0: all.
-    void SetAgeSpan(int minutes) { ageMinutes_ = minutes; }
-
     void TickSelectedRows(bool checked);
     // A tick from the list itself.
     void Tick(std::size_t row, bool checked) { rows_.Tick(row, checked); }
@@ -90,7 +87,6 @@ private:
     RestoreSource& source_;
     ListedRows rows_;
     bool sortForRestoreEnabled_ = true;
-    int ageMinutes_ = 0;
     std::mt19937 random_;
 };
 

@@ -91,7 +91,7 @@ void MainWindow::LoadSettings() {
     if (settings_.LaunchHost) {
         ports_.views.window.SetMenuChecked(Command::LaunchHost, true);
     }
-    SelectAgeView(AgeViewOf(settings_.AgeFilter));
+    SelectAgeFilter(settings_.AgeFilter);
 }
 
 void MainWindow::FormShow() {
@@ -147,7 +147,7 @@ MainWindow::CommandHandler MainWindow::HandlerOf(Command command) {
         CommandHandler handler;
     };
     constexpr auto toggle = [](W& w, Command c) { w.ToggleSwitch(c); };
-    constexpr auto age = [](W& w, Command c) { w.SelectAgeView(AgeViewOf(c)); };
+    constexpr auto age = [](W& w, Command c) { w.SelectAgeFilter(AgeFilterOfItem(c)); };
     constexpr auto report = [](W& w, Command c) { w.SelectReport(c); };
     constexpr auto source = [](W& w, Command c) { w.SelectRestoreSource(c); };
     static constexpr std::array<Entry, kCommandCount> kHandlers{{
@@ -251,10 +251,10 @@ void MainWindow::OnMenuOpen(MainPopup popup) {
     });
 }
 
-void MainWindow::SelectAgeView(const AgeView& age) {
-    ports_.views.window.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, age.item);
-    boards_.SetAgeSpan(age.minutes);
-    settings_.AgeFilter = age.filter;
+void MainWindow::SelectAgeFilter(AgeFilterValue filter) {
+    // The settings own the filter; the next sort for restore reads it there.
+    ports_.views.window.SetMenuRadio(Command::ViewHalfHour, Command::ViewAll, AgeViewItem(filter));
+    settings_.AgeFilter = filter;
 }
 
 void MainWindow::ToggleSwitch(Command item) {

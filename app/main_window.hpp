@@ -99,7 +99,7 @@ private:
     static CommandHandler HandlerOf(Command command);
     void SelectRestoreSource(Command item);
     void SelectReport(Command item);
-    void SelectAgeView(const AgeView& age);
+    void SelectAgeFilter(AgeFilterValue filter);
     void ToggleSwitch(Command item);
     void ShowAboutBox();
     void LoadSettings();

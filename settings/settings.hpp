@@ -1,6 +1,8 @@
 #pragma once
 // The program-wide settings and the report levels.
 
+#include "settings/age_filter.hpp"
+
 #include <string>
 
 namespace stashkit {
@@ -22,7 +24,7 @@ int ReportLevelToNumber(ReportLevel level);
 // reading it stops early.
 struct Settings {
     int StartDelay = 2;
-    std::string AgeFilter = "1h";
+    AgeFilterValue AgeFilter = AgeFilterValue::Hour1;
     ReportLevel Report = ReportLevel::ReportNone;
     bool AutoBackup = false;
     bool LaunchHost = false;

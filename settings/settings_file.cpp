@@ -29,7 +29,7 @@ constexpr const char* kDefaultLogDir = "C:\\Program Files\\Quillby\\log";
 // The ten keys in the order the file holds them.
 void WriteAllKeys(IniImage& image, const Settings& s, WindowPos pos) {
     image.WriteInteger("Exe", "Delay", s.StartDelay);
-    image.WriteString("Exe", "Filter", s.AgeFilter);
+    image.WriteString("Exe", "Filter", AgeFilterText(s.AgeFilter));
     image.WriteInteger("Exe", "Report", ReportLevelToNumber(s.Report));
     image.WriteInteger("Pos", "X", pos.X);
     image.WriteInteger("Pos", "Y", pos.Y);
@@ -73,7 +73,7 @@ void SettingsFile::Create(Settings& settings, FolderDialogLauncher& dialog) {
     IniImage image = ReadImage();
     Settings created;
     created.StartDelay = 2;
-    created.AgeFilter = "all";
+    created.AgeFilter = AgeFilterValue::All;
     created.Report = ReportLevel::ReportAlways;
     created.HostExePath = kCreatedExePath;
     created.HostLogDir = kCreatedLogDir;
@@ -108,7 +108,8 @@ LoadOutcome SettingsFile::Load(Settings& settings) {
         ShowPlainMessage(boxes_, kDelayReset);
     }
 
-    settings.AgeFilter = image.ReadString("Exe", "Filter").value_or(kDefaultFilter);
+    settings.AgeFilter =
+        AgeFilterFromText(image.ReadString("Exe", "Filter").value_or(kDefaultFilter));
     settings.Report = ReportLevelFromNumber(image.ReadInteger("Exe", "Report", kDefaultReport));
     const WindowPos defaults;
     outcome.position = WindowPos{image.ReadInteger("Pos", "X", defaults.X),

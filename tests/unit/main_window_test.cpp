@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, FirstStartCreatesLoadsThenJudgesFromTheFolderChosenThere)
     EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
     ASSERT_EQ(dialog.calls.size(), 1U);
     EXPECT_TRUE(dialog.calls[0].firstStart);
-    EXPECT_EQ(window.CurrentSettings().AgeFilter, "all");
+    EXPECT_EQ(window.CurrentSettings().AgeFilter, AgeFilterValue::All);
     EXPECT_EQ(window.CurrentSettings().Report, ReportLevel::ReportAlways);
     EXPECT_TRUE(view.IsChecked(Command::ViewAll));
     EXPECT_EQ(view.position.X, 192);
@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, FailedFirstWriteStopsStartUpWithTwoBoxes) {
     EXPECT_EQ(boxes.shown[2].caption, "Stashkit");
     EXPECT_EQ(boxes.shown[2].icon, MsgIcon::Error);
     EXPECT_TRUE(dialog.calls.empty());
-    EXPECT_EQ(window.CurrentSettings().AgeFilter, "1h"); // built-in values remain
+    EXPECT_EQ(window.CurrentSettings().AgeFilter, AgeFilterValue::Hour1); // built-in values remain
     EXPECT_EQ(view.statusMark, "／");
     EXPECT_TRUE(view.bold.empty());
     EXPECT_EQ(view.caption, "Stashkit  " STASHKIT_VERSION_TEXT);
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, FilterSelectsItsViewAndAnyOtherTextSelectsAll) {
             const auto item = static_cast<Command>(id);
             EXPECT_EQ(rig.view.IsChecked(item), item == c.item) << id;
         }
-        EXPECT_EQ(rig.window.CurrentSettings().AgeFilter, c.stored);
+        EXPECT_STREQ(AgeFilterText(rig.window.CurrentSettings().AgeFilter), c.stored);
     }
 }
 

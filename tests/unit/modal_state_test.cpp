@@ -33,7 +33,7 @@ std::string StateOf(BackupWorld& world) {
         state << " " << row;
     }
     const Settings& settings = world.window.CurrentSettings();
-    state << "\nsettings " << settings.StartDelay << " " << settings.AgeFilter << " "
+    state << "\nsettings " << settings.StartDelay << " " << AgeFilterText(settings.AgeFilter) << " "
           << static_cast<int>(settings.Report) << " " << settings.AutoBackup << settings.LaunchHost
           << settings.ConfirmExit << " " << settings.HostExePath << " " << settings.HostLogDir
           << ", source " << world.window.RestoreSource() << ", marks";

@@ -91,8 +91,8 @@ TEST_F(SettingsFileTest, LoadsEveryKeyWithItsDefaultsAndRanges) {
         {"", 2, "3h", ReportLevel::ReportAlways},
         {"Delay=5\r\nFilter=30m\r\nReport=1", 5, "30m", ReportLevel::ReportNone},
         {"Delay= 5\r\nReport=3", 5, "3h", ReportLevel::ReportRstOnly},
-        {"Delay=abc\r\nReport=5\r\nFilter=", 2, "", ReportLevel::ReportQuilOnly},
-        {"Delay= 7x\r\nReport=7\r\nFilter=3H", 2, "3H", ReportLevel::ReportAutoBuOnly},
+        {"Delay=abc\r\nReport=5\r\nFilter=", 2, "all", ReportLevel::ReportQuilOnly},
+        {"Delay= 7x\r\nReport=7\r\nFilter=3H", 2, "all", ReportLevel::ReportAutoBuOnly},
         {"Delay=\r\nReport=2", 2, "3h", ReportLevel::ReportAlways},
         {"Delay = 5\r\nReport=0", 2, "3h", ReportLevel::ReportAlways},
         {"delay=9\r\nReport=abc", 9, "3h", ReportLevel::ReportAlways},
@@ -108,7 +108,7 @@ TEST_F(SettingsFileTest, LoadsEveryKeyWithItsDefaultsAndRanges) {
         SCOPED_TRACE(c.lines);
         EXPECT_TRUE(outcome.complete);
         EXPECT_EQ(settings.StartDelay, c.delay);
-        EXPECT_EQ(settings.AgeFilter, c.filter);
+        EXPECT_STREQ(AgeFilterText(settings.AgeFilter), c.filter);
         EXPECT_EQ(settings.Report, c.report);
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(files.WriteCount(kIni), 0);
@@ -208,7 +208,7 @@ TEST_F(SettingsFileTest, SaveRewritesTheTenKeysAndKeepsEverythingElse) {
     files.AddFile(kIni, "top=1\r\n; comment\r\n[exe]\r\ndelay=3\r\nDelay = 5\r\nOwn=x\r\n\r\n"
                         "[Foo]\r\nBar=1\r\n[Quil]\r\nLogDir=old\r\n");
     settings.StartDelay = 4;
-    settings.AgeFilter = "1d";
+    settings.AgeFilter = AgeFilterValue::Day1;
     settings.Report = ReportLevel::ReportQuilOnly;
     settings.AutoBackup = true;
     settings.HostExePath = "D:\\Q\\Qlb.exe";
