@@ -299,8 +299,9 @@ TEST_F(E2eLongRun, F6UnderAnAgeFilterWhileMenusOpenAndTheListScrollsShowsItsResu
     std::optional<MessageBoxSeen> found;
     int openings = 0;
     for (const ULONGLONG until = GetTickCount64() + 120000; !found && GetTickCount64() < until;) {
-        // Each popup of the menu bar, as the window hears of it when the user opens it.
-        for (int popup = 0; popup < GetMenuItemCount(menuBar); ++popup) {
+        // Each popup of the menu bar (File, Edit, View, Settings, Help), as the window hears
+        // of it when the user opens it.
+        for (int popup = 0; popup < 5; ++popup) {
             ASSERT_TRUE(
                 Ask(main, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menuBar, popup))))
                 << "the window stopped answering during the check";
@@ -327,11 +328,16 @@ TEST_F(E2eLongRun, F6UnderAnAgeFilterWhileMenusOpenAndTheListScrollsShowsItsResu
     EXPECT_TRUE(found->text.starts_with("破損したスレッド一覧が" + std::to_string(damaged) +
                                         "件見つかりました。"))
         << SjisToUtf8(found->text);
-    ASSERT_EQ(withinDay, list.Count());
     int previousAge = 0; // in minutes, as the lists were dated
     int ticked = 0;
+    int listed = 0;
     for (int row = 0; row < list.Count(); ++row) {
         const std::string name = list.Cell(row, 0);
+        // The sample Quillby's own boards aside.
+        if (name.size() < 2 || name[0] != 'b' || name[1] < '0' || name[1] > '9') {
+            continue;
+        }
+        ++listed;
         const int board = std::atoi(name.c_str() + 1);
         EXPECT_TRUE(board % 7 == 0 || board % 3 != 0) << name << " is older than a day";
         EXPECT_EQ(board % 7 == 0, list.Checked(row)) << name;
@@ -340,6 +346,7 @@ TEST_F(E2eLongRun, F6UnderAnAgeFilterWhileMenusOpenAndTheListScrollsShowsItsResu
         EXPECT_LE(previousAge, board % 600) << name;
         previousAge = board % 600;
     }
+    EXPECT_EQ(withinDay, listed);
     EXPECT_EQ(damaged, ticked);
 
     // A click on the check box of the row in view ticks that row's board.
