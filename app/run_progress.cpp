@@ -32,7 +32,13 @@ const char* Doing(RunKind kind) {
 } // namespace
 
 std::string ProgressText(RunKind kind, int done, int total) {
-    std::string text = Doing(kind);
+    return ProgressText(kind, RunPhase::Main, done, total);
+}
+
+std::string ProgressText(RunKind kind, RunPhase phase, int done, int total) {
+    std::string text = phase == RunPhase::Preparing && kind == RunKind::Restore
+                           ? "書き戻しの準備中…"
+                           : Doing(kind);
     if (total > 0) {
         text += " " + Grouped(done) + " / " + Grouped(total);
     }

@@ -183,7 +183,7 @@ bool StoreRuns::RunRestore() {
     // the store go on its own thread, and the store is whole by now, so the gap costs nothing.
     std::unique_ptr<FolderLock> held;
     if (!result.infoFailures.empty()) {
-        held = ports_.files.LockFolder(ports_.store.Folder());
+        held = LockStore(ports_.files, ports_.store);
     }
     for (const InfoFileFailure& failure : result.infoFailures) {
         if (failure.plain) {
@@ -234,10 +234,11 @@ bool StoreRuns::RunUndo() {
     case UndoRunResult::Outcome::Undone:
         break;
     }
-    if (result.failed == 0 && result.changed == 0) {
+    if (result.failed == 0 && result.changed == 0 && result.infoLeft == 0) {
         return true;
     }
-    ShowPlainMessage(run, UndoReport(UndoTallyReport{result.failed, result.changed, result.total}));
+    ShowPlainMessage(run, UndoReport(UndoTallyReport{result.failed, result.changed, result.total,
+                                                     result.infoLeft}));
     return false;
 }
 

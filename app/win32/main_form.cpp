@@ -335,7 +335,7 @@ void MainForm::RunApart(RunKind kind, const std::function<void(RunControl&)>& wo
             if (!display.Shown() && GetTickCount64() - started >= kShowProgressAfterMs) {
                 display.Show();
             }
-            display.Update(control.Done(), control.Total(), control.Stopping());
+            display.Update(control.Phase(), control.Done(), control.Total(), control.Stopping());
         },
         kProgressTickMs);
     running_ = nullptr;

@@ -14,6 +14,11 @@ namespace stashkit {
 // What the work reports and the window asks, shared between the two threads.
 class WorkerRunControl : public RunControl {
 public:
+    void EnterPhase(RunPhase phase) override {
+        total_ = 0;
+        done_ = 0;
+        phase_ = phase;
+    }
     void Progress(int done, int total) override {
         total_ = total;
         done_ = done;
@@ -24,11 +29,13 @@ public:
     bool Stopping() const { return stop_; }
     int Done() const { return done_; }
     int Total() const { return total_; }
+    RunPhase Phase() const { return phase_; }
 
 private:
     std::atomic<int> done_{0};
     std::atomic<int> total_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<RunPhase> phase_{RunPhase::Main};
 };
 
 // Runs `work` on a worker thread and dispatches the calling thread's messages until it ends,

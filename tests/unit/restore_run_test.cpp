@@ -191,11 +191,12 @@ TEST(RestoreRunTest, AFolderOfTheStoreThatWillNotGoIsNamedAndTheRestoreGoesOn) {
     const std::string retired = kBackupStore.Retired();
     world.files.AddFile(retired + "\\old.txt", "old");
     world.files.heldOpen.insert(retired + "\\old.txt");
-    const RestoreRunResult result = world.RunLogged();
+    RestoreRunResult result = world.RunLogged();
     EXPECT_EQ(result.outcome, RestoreRunResult::Outcome::Restored);
     EXPECT_EQ(result.errors, 0);
     EXPECT_EQ(result.notRemoved, std::vector<std::string>{retired});
     EXPECT_EQ(world.files.Bytes(Target("a")), "backup a");
+    result.lock.reset(); // the run is over
 
     world.files.heldOpen.clear();
     EXPECT_TRUE(world.RunLogged().notRemoved.empty());
