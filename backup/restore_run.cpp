@@ -140,7 +140,8 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
             ++result.errors;
             continue;
         }
-        if (board && !undoInPlace) {
+        const bool first = board && !undoInPlace;
+        if (first) {
             if (TakeUndoPlace(files, store) != 0) {
                 RestoreRunResult stopped = Stopped(RestoreRunResult::Outcome::NotKept);
                 stopped.unkept = store.Undo();
@@ -150,6 +151,9 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
         }
         if (!RestoreRow(files, formats, row, board, log, result.infoFailures)) {
             ++result.errors;
+        }
+        if (first) {
+            DropOldUndo(files, store);
         }
     }
     if (!undoInPlace) {

@@ -138,6 +138,66 @@ bool SettleHalfRestoredLists(FileSystem& files, const BackupStore& store,
     return settled;
 }
 
+// The undo folder's manifest for the settling: nothing when it cannot be read now; an empty
+// one when it never reached the disk whole.
+std::optional<UndoManifest> ManifestToSettle(FileSystem& files, const BackupStore& store) {
+    const ReadResult read = files.ReadFile(JoinPath(store.Undo(), kManifestName));
+    if (read.status == ReadResult::Status::Missing) {
+        return UndoManifest();
+    }
+    if (read.status != ReadResult::Status::Ok) {
+        return std::nullopt;
+    }
+    return ParseManifest(read.bytes).value_or(UndoManifest());
+}
+
+// True when a restore under way has replaced none of its lists yet.
+bool NoneReplaced(FileSystem& files, const UndoManifest& manifest) {
+    if (manifest.state != UndoManifest::State::Restoring) {
+        return false;
+    }
+    for (const UndoEntry& entry : manifest.entries) {
+        if (ListFound(files, entry) != Found::Before) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The temporaries that writes of the manifest's lists and info files left; true when none is
+// left.
+bool RemoveTemporaries(FileSystem& files, const UndoManifest& manifest) {
+    bool removed = true;
+    for (const UndoEntry& entry : manifest.entries) {
+        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
+        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
+    }
+    return removed;
+}
+
+// A restore killed around its first list left the undo before it set aside: it comes back
+// unless that list was replaced. False when that cannot be settled now.
+bool SettleOldUndo(FileSystem& files, const BackupStore& store) {
+    if (!files.FolderExists(store.OldUndo())) {
+        return true;
+    }
+    if (files.FolderExists(store.Undo())) {
+        const std::optional<UndoManifest> next = ManifestToSettle(files, store);
+        if (!next) {
+            return false;
+        }
+        if (!NoneReplaced(files, *next)) {
+            ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
+            return true;
+        }
+        if (!RemoveTemporaries(files, *next) ||
+            ClearFolder(files, store.Undo(), /*removeFolder=*/true) != 0) {
+            return false;
+        }
+    }
+    return files.RenameFolder(store.OldUndo(), store.Undo()) == 0;
+}
+
 } // namespace
 
 std::string UndoManifestPath(const BackupStore& store) {
@@ -284,13 +344,15 @@ SystemError TakeUndoPlace(FileSystem& files, const BackupStore& store) {
     }
     if (error != 0) {
         DiscardKept(files, store);
-        return error;
     }
+    return error;
+}
+
+void DropOldUndo(FileSystem& files, const BackupStore& store) {
     // Should this fail, the next hold of the store removes it.
-    if (hadUndo) {
+    if (files.FolderExists(store.OldUndo())) {
         ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
     }
-    return 0;
 }
 
 void DiscardKept(FileSystem& files, const BackupStore& store) {
@@ -364,14 +426,9 @@ SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFo
 }
 
 void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
-    // A restore killed while its kept files took the undo's place: the undo before comes back
-    // unless the new one stands, and what a restore kept without replacing anything goes.
-    if (files.FolderExists(store.OldUndo())) {
-        if (files.FolderExists(store.Undo())) {
-            ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
-        } else if (files.RenameFolder(store.OldUndo(), store.Undo()) != 0) {
-            return;
-        }
+    // What a restore kept without replacing anything goes.
+    if (!SettleOldUndo(files, store)) {
+        return;
     }
     DiscardKept(files, store);
     if (!files.FolderExists(store.Undo())) {
@@ -393,12 +450,7 @@ void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
     if (manifest.state == UndoManifest::State::Restored) {
         return;
     }
-    bool removed = true;
-    for (const UndoEntry& entry : manifest.entries) {
-        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
-        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
-    }
-    if (!removed) {
+    if (!RemoveTemporaries(files, manifest)) {
         return; // the manifest keeps naming them until they are gone
     }
     if (manifest.state == UndoManifest::State::Undoing) {

@@ -68,9 +68,12 @@ struct KeptForUndo {
 KeptForUndo KeepForUndo(FileSystem& files, DateFormats& formats, const BackupStore& store,
                         const std::vector<Replacement>& replacements, RunControl& control);
 // What KeepForUndo kept takes the place of the undo, once a restore is about to replace its
-// first list; the undo of the restore before is deleted. 0 or the error, after which the undo
+// first list; the undo of the restore before is set aside. 0 or the error, after which the undo
 // before stands as it was and what was kept is gone.
 SystemError TakeUndoPlace(FileSystem& files, const BackupStore& store);
+// Deletes the undo set aside, once the restore has replaced its first list (or failed to): a
+// kill before that brings it back at the next hold of the store.
+void DropOldUndo(FileSystem& files, const BackupStore& store);
 // Throws away what KeepForUndo kept for a restore that replaced nothing.
 void DiscardKept(FileSystem& files, const BackupStore& store);
 
