@@ -186,12 +186,16 @@ bool SettleOldUndo(FileSystem& files, const BackupStore& store) {
         if (!next) {
             return false;
         }
-        if (!NoneReplaced(files, *next)) {
+        if (!RemoveTemporaries(files, *next)) {
+            return false;
+        }
+        // Its first list replaced without its info file goes back first, as it would anyway.
+        if (!NoneReplaced(files, *next) &&
+            (!SettleHalfRestoredLists(files, store, *next) || !NoneReplaced(files, *next))) {
             ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
             return true;
         }
-        if (!RemoveTemporaries(files, *next) ||
-            ClearFolder(files, store.Undo(), /*removeFolder=*/true) != 0) {
+        if (ClearFolder(files, store.Undo(), /*removeFolder=*/true) != 0) {
             return false;
         }
     }
