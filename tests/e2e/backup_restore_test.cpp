@@ -882,7 +882,7 @@ TEST_F(E2eBackupRestore, ABackupWhileAnotherSessionHoldsTheStoresLockFileLeavesI
                                       "しばらく待ってから、もう一度行ってください。"));
     EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
     EXPECT_EQ(CopiesOfRun(1), Generation(1));
-    EXPECT_EQ((std::vector<std::wstring>{L"001"}), StoreFolders(folder_));
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"Stashkit.lock"}), StoreFolders(folder_));
     CloseHandle(held);
     EXPECT_TRUE(fs::exists(lockFile)) << "left as a power cut would leave it";
 
@@ -983,8 +983,9 @@ TEST_P(E2eSecondStashkit, LeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_TRUE(Answer(*refused, IDOK));
     EXPECT_NE(nullptr, WaitForMainWindow(second.Id())) << "it stays open, as after any failure";
     EXPECT_EQ(CopiesOfRun(1), Generation(1));
-    EXPECT_EQ((std::vector<std::wstring>{L"001", L"undo"}), StoreFolders(folder_))
-        << "the first one's restore kept what it replaced";
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"Stashkit.lock", L"undo"}), StoreFolders(folder_))
+        << "the first one's restore kept what it replaced, and holds the store while its box "
+           "is open";
 
     ASSERT_TRUE(Answer(*held, IDOK));
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));
