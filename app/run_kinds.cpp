@@ -14,15 +14,15 @@ constexpr const char* kRestoring = "書き戻し中です";
 
 // One row a run kind, in the order of RunKind.
 const std::array<RunKindRow, 5> kRunKinds{{
-    {RunKind::Backup, MainButton::Backup, true, true, true, kBackingUp, "バックアップ中…",
+    {RunKind::Backup, MainButton::Backup, true, true, true, kBackingUp, "バックアップ中…", nullptr,
      ReportLevel::ReportAlways, kBackupDone},
     {RunKind::Restore, MainButton::Restore, true, true, true, kRestoring, "書き戻し中…",
-     ReportLevel::ReportRstOnly, kRestoreDone},
+     "書き戻しの準備中…", ReportLevel::ReportRstOnly, kRestoreDone},
     {RunKind::Undo, MainButton::Restore, true, false, true, kRestoring, "書き戻しの取り消し中…",
-     ReportLevel::ReportRstOnly, kUndoDone},
+     nullptr, ReportLevel::ReportRstOnly, kUndoDone},
     {RunKind::Recovery, std::nullopt, true, false, true, kBackingUp,
-     "バックアップフォルダを確認中…", std::nullopt, ""},
-    {RunKind::DamageCheck, std::nullopt, false, true, false, "", "スレッド一覧を確認中…",
+     "バックアップフォルダを確認中…", nullptr, std::nullopt, ""},
+    {RunKind::DamageCheck, std::nullopt, false, true, false, "", "スレッド一覧を確認中…", nullptr,
      std::nullopt, ""},
 }};
 
@@ -42,8 +42,10 @@ const RunKindRow& RunKindOf(RunKind kind) {
     return row;
 }
 
-std::string ProgressText(RunKind kind, int done, int total) {
-    std::string text = RunKindOf(kind).doing;
+std::string ProgressText(RunKind kind, RunPhase phase, int done, int total) {
+    const RunKindRow& row = RunKindOf(kind);
+    std::string text =
+        phase == RunPhase::Preparing && row.preparing != nullptr ? row.preparing : row.doing;
     if (total > 0) {
         text += " " + Grouped(done) + " / " + Grouped(total);
     }

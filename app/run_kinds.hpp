@@ -2,6 +2,7 @@
 // The long runs the window works on apart from its own thread: what each one is, in one
 // table, and what the window shows of them.
 
+#include "platform/run_control.hpp"
 #include "settings/settings.hpp"
 
 #include <optional>
@@ -30,8 +31,9 @@ struct RunKindRow {
     bool holdsStore;
     // Why the window asks Windows to hold a shutdown back while the run works.
     const char* shutdownReason;
-    // What the run does, before its count.
+    // What the run does, before its count; and in its phase Preparing, where it has one.
     const char* doing;
+    const char* preparing;
     // The report level from which a run the user started ends with its completion message,
     // and that message; nothing for runs that have none.
     std::optional<ReportLevel> completionFrom;
@@ -40,8 +42,11 @@ struct RunKindRow {
 
 const RunKindRow& RunKindOf(RunKind kind);
 
-// "バックアップ中… 1,234 / 3,000": what the run does and how far it is.
-std::string ProgressText(RunKind kind, int done, int total);
+// "バックアップ中… 1,234 / 3,000": what the run does in `phase` and how far it is.
+std::string ProgressText(RunKind kind, RunPhase phase, int done, int total);
+inline std::string ProgressText(RunKind kind, int done, int total) {
+    return ProgressText(kind, RunPhase::Main, done, total);
+}
 
 // Whether 中止 and Esc stop the run.
 inline bool CanStop(RunKind kind) {

@@ -37,10 +37,21 @@ BackupRunResult DiskFull(std::uint64_t bytesShort, const std::vector<std::string
     return result;
 }
 
+// The bytes the store's volume has free, when it knows. One that gives its size as 0 (some
+// user-space and network drivers of FAT volumes do) gives 0 free bytes as well, which says
+// nothing: only a write that fails for lack of room shows it full.
+std::optional<std::uint64_t> KnownFreeSpace(FileSystem& files, const BackupStore& store) {
+    const std::optional<VolumeSpace> space = files.Space(store.Folder());
+    if (!space || space->total == 0) {
+        return std::nullopt;
+    }
+    return space->free;
+}
+
 // What the disk still lacks for `bytesToWrite`. A volume that says it has the room although a
 // write found it full (another program filling it, a quota) is taken to have none.
 std::uint64_t Shortfall(FileSystem& files, const BackupStore& store, std::uint64_t bytesToWrite) {
-    const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+    const std::optional<std::uint64_t> free = KnownFreeSpace(files, store);
     return free && *free < bytesToWrite ? bytesToWrite - *free : bytesToWrite;
 }
 
@@ -79,7 +90,7 @@ BackupRunResult BackUpThreadLists(FileSystem& files, const BoardRows& rows,
             return std::nullopt;
         }
         // Copies that cannot fit are not begun: they would only fill the disk.
-        const std::optional<std::uint64_t> free = files.FreeSpace(store.Folder());
+        const std::optional<std::uint64_t> free = KnownFreeSpace(files, store);
         if (free && *free < bytesToWrite) {
             noRoom = bytesToWrite - *free;
             return std::nullopt;

@@ -11,7 +11,8 @@ namespace stashkit {
 
 BackupStore::BackupStore(const std::string& exePath)
     : folder_(ExcludeTrailingBackslash(ExtractFilePath(exePath)) + "\\backup"),
-      undo_(JoinPath(folder_, "undo")),
+      undo_(JoinPath(folder_, "undo")), nextUndo_(JoinPath(folder_, "undo-next")),
+      oldUndo_(JoinPath(folder_, "undo-old")), lockFile_(JoinPath(folder_, "Stashkit.lock")),
       errorLog_(JoinPath(ExtractFilePath(exePath), kErrorLogName)) {
     for (int generation = 1; generation <= kGenerations; ++generation) {
         generations_[static_cast<std::size_t>(generation - 1)] =

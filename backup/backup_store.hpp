@@ -28,7 +28,7 @@ struct RotationSlot {
 
 // The store's folders and the restore's error log, worked out once from the program's path.
 // Undo() keeps what the last restore replaced; it is no generation, and the rotation and its
-// recovery leave it alone.
+// recovery leave it alone, as they leave the lock file.
 class BackupStore {
 public:
     explicit BackupStore(const std::string& exePath);
@@ -42,6 +42,14 @@ public:
     const std::string& Retired() const { return slots_[0].retired; }
     // <store>\undo
     const std::string& Undo() const { return undo_; }
+    // <store>\undo-next: what a restore keeps before it replaces anything, which takes the
+    // place of the undo only when the restore replaces its first list.
+    const std::string& NextUndo() const { return nextUndo_; }
+    // <store>\undo-old: the undo of the restore before, set aside while the next one takes
+    // its place.
+    const std::string& OldUndo() const { return oldUndo_; }
+    // <store>\Stashkit.lock: held open by the run that holds the store, and gone afterwards.
+    const std::string& LockFile() const { return lockFile_; }
     // "ErrorLog.txt" beside the program file
     const std::string& ErrorLogPath() const { return errorLog_; }
 
@@ -54,6 +62,9 @@ private:
     std::array<std::string, kGenerations> generations_;
     std::array<RotationSlot, kRotationSlots> slots_;
     std::string undo_;
+    std::string nextUndo_;
+    std::string oldUndo_;
+    std::string lockFile_;
     std::string errorLog_;
 };
 

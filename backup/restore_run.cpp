@@ -113,15 +113,21 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
     // A restore that replaces nothing leaves the undo of the one before it.
     KeptForUndo undo;
     if (!kept.empty()) {
-        undo = KeepForUndo(files, formats, store, kept);
+        undo = KeepForUndo(files, formats, store, kept, control);
         if (undo.failed) {
             RestoreRunResult stopped = Stopped(RestoreRunResult::Outcome::NotKept);
             stopped.unkept = std::move(*undo.failed);
             return stopped;
         }
+        result.stopped = undo.stopped;
     }
+    control.EnterPhase(RunPhase::Main);
+    bool undoInPlace = false;
     auto replacement = replacements.begin();
     for (const BoardRow& row : rows) {
+        if (result.stopped) {
+            break;
+        }
         if (!row.Checked) {
             continue;
         }
@@ -131,15 +137,33 @@ RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, con
             break;
         }
         ++result.tried;
-        if (!RestoreRow(files, formats, row, *replacement++, log, result.infoFailures, control)) {
+        const std::optional<Replacement>& board = *replacement++;
+        if (board && undo.changing.count(files.NameKey(board->list)) != 0) {
+            // Quillby is saving it: neither written back nor touched by the undo.
+            log.AddWriteError(row.Name, board->list);
+            ++result.errors;
+            continue;
+        }
+        const bool first = board && !undoInPlace;
+        if (first) {
+            if (TakeUndoPlace(files, store) != 0) {
+                RestoreRunResult stopped = Stopped(RestoreRunResult::Outcome::NotKept);
+                stopped.unkept = store.Undo();
+                return stopped;
+            }
+            undoInPlace = true;
+        }
+        if (!RestoreRow(files, formats, row, board, log, result.infoFailures, control)) {
             ++result.errors;
         }
+        if (first) {
+            DropOldUndo(files, store);
+        }
     }
-    if (!kept.empty() && result.tried == 0) {
-        // Stopped before its first board: there is nothing to undo, and the menu must not offer
-        // it. Should this fail, the next hold of the store finds nothing replaced either.
-        ClearUndo(files, store, /*removeFolder=*/true);
-    } else if (!kept.empty()) {
+    if (!undoInPlace) {
+        // Nothing replaced: the undo of the restore before is still the one offered.
+        DiscardKept(files, store);
+    } else {
         // Should this fail, the next hold of the store finds the restore unfinished and puts
         // back only a list whose info file it never reached.
         undo.manifest.state = UndoManifest::State::Restored;

@@ -56,9 +56,11 @@ int CountTickedRows(const BoardRows& rows);
 // info file it replaces is kept in the store's undo folder. A missing backup file or a failed
 // copy goes into `log`; a board whose info file cannot be handled counts too, and the others
 // still follow. A board whose backup file name is shared is logged as not found: its file may
-// hold another board's thread list. `control` sees how far the run is and may stop it between
-// two boards, and is told each info file's failure as it happens; the store stays held until
-// the run returns.
+// hold another board's thread list. A board whose list or info file another program wrote
+// during each read while it was kept is logged as not written. `control` sees how far the
+// keeping (in the phase Preparing) and then the writing are, and may stop either between two
+// boards; it is told each info file's failure as it happens. The undo of the restore before is
+// replaced only once a list is about to be. The store stays held until the run returns.
 RestoreRunResult RestoreThreadLists(FileSystem& files, DateFormats& formats, const BoardRows& rows,
                                     const BackupStore& store, int generation,
                                     const std::string& hostLogDir,

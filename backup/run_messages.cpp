@@ -124,10 +124,16 @@ std::string NotKeptMessage(const std::string& path) {
 std::string UndoReport(const UndoTallyReport& tally) {
     // A list left alone is not put back: it counts with the errors, and a line says why.
     std::string text = CountReport("全ての書き戻しを取り消すことはできませんでした。",
-                                   tally.failed + tally.changed, tally.total);
+                                   tally.failed + tally.changed + tally.infoLeft, tally.total);
     if (tally.changed > 0) {
         text += "\r\n\r\n書き戻しの後で Quillby が書き換えたスレッド一覧が" +
                 std::to_string(tally.changed) + "件あったため、その板はそのまま残してあります。";
+    }
+    if (tally.infoLeft > 0) {
+        text += "\r\n\r\n書き戻しの後で Quillby が subject.inf だけを書き換えた板が" +
+                std::to_string(tally.infoLeft) +
+                "件ありました。その板のスレッド一覧は元に戻し、subject.inf は Quillby "
+                "が書いたまま残してあります。";
     }
     return text;
 }

@@ -72,6 +72,7 @@ struct UndoTallyReport {
     int failed = 0;
     int changed = 0; // written since the restore, so left as they are
     int total = 0;
+    int infoLeft = 0; // lists put back whose info file was written since and left as it is
 };
 std::string UndoReport(const UndoTallyReport& tally);
 // The undo could not begin: `path` could not be read or written.

@@ -96,10 +96,11 @@ RunReport UndoReportOf(const UndoRunResult& result) {
     case UndoRunResult::Outcome::Undone:
         break;
     }
-    if (result.failed == 0 && result.changed == 0) {
+    if (result.failed == 0 && result.changed == 0 && result.infoLeft == 0) {
         return WentThrough({});
     }
-    return Refusal(UndoReport(UndoTallyReport{result.failed, result.changed, result.total}));
+    return Refusal(
+        UndoReport(UndoTallyReport{result.failed, result.changed, result.total, result.infoLeft}));
 }
 
 RunReport RecoveryReportOf(const StoreStepResult& recovery) {

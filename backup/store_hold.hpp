@@ -18,7 +18,12 @@ struct StoreHold {
     bool Busy() const { return lock == nullptr; }
 };
 
-// Takes the store's lock and, when the store is there, finishes or throws away what an
+// Takes the store's two locks: the folder's lock, which a Stashkit of this session takes
+// by any path to the store, and the lock file in the store, which Stashkits of other sessions
+// and on other computers that share the store see. Nothing when another Stashkit holds either.
+std::unique_ptr<FolderLock> LockStore(FileSystem& files, const BackupStore& store);
+
+// Takes the store's locks and, when the store is there, finishes or throws away what an
 // interrupted run left, a restore or an undo of one included.
 StoreHold HoldStore(FileSystem& files, const BackupStore& store);
 

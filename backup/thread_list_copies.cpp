@@ -4,6 +4,7 @@
 #include "backup/newest_generation.hpp"
 #include "boards/thread_list_path.hpp"
 #include "platform/byte_scan.hpp"
+#include "platform/file_time.hpp"
 
 #include <numeric>
 #include <optional>
@@ -184,7 +185,8 @@ private:
 
     bool SameAsPrevious(const ReadResult& list, Previous& previous) {
         const auto sameStamp = [&](const FileStamp& stamp) {
-            return stamp.size == list.stamp.size && stamp.lastWrite == list.stamp.lastWrite;
+            return stamp.size == list.stamp.size &&
+                   SameFileTime(stamp.lastWrite, list.stamp.lastWrite);
         };
         if (!previous.stamp || !sameStamp(*previous.stamp)) {
             return false;
@@ -297,7 +299,7 @@ private:
                 const std::optional<FileStamp> previous = StampOfPrevious(later);
                 whole_[later] = OnDisk(list->size);
                 const bool unchanged = previous && previous->size == list->size &&
-                                       previous->lastWrite == list->lastWrite;
+                                       SameFileTime(previous->lastWrite, list->lastWrite);
                 expected_[later] = unchanged ? 0 : whole_[later];
                 break;
             }

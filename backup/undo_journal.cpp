@@ -20,8 +20,38 @@ std::string KeptName(std::size_t entry, const char* extension) {
     return number + extension;
 }
 
+std::string ManifestIn(const std::string& folder) {
+    return JoinPath(folder, kManifestName);
+}
+
 FileRecord RecordOf(const ReadResult& read) {
     return FileRecord{true, read.bytes.size(), read.stamp.lastWrite, ContentHash(read.bytes)};
+}
+
+// The restore knows what it wrote by its bytes; the time a volume keeps may differ from the
+// one it was given, and a list is often saved again with the same bytes.
+bool SameBytes(const FileRecord& a, const FileRecord& b) {
+    return a.exists == b.exists && (!a.exists || (a.size == b.size && a.hash == b.hash));
+}
+
+// Empties `folder`, its manifest first, and removes it when asked.
+SystemError ClearFolder(FileSystem& files, const std::string& folder, bool removeFolder) {
+    // Without its manifest the folder holds nothing to undo, however far the rest got.
+    const std::string manifest = ManifestIn(folder);
+    if (files.FileExists(manifest)) {
+        if (const SystemError error = files.EraseFile(manifest); error != 0) {
+            return error;
+        }
+    }
+    for (const FolderEntry& entry : files.ListFolder(folder)) {
+        if (entry.isFolder) {
+            continue;
+        }
+        if (const SystemError error = files.EraseFile(JoinPath(folder, entry.name)); error != 0) {
+            return error;
+        }
+    }
+    return removeFolder ? files.RemoveFolder(folder) : 0;
 }
 
 // Where one of the files of an entry stands now.
@@ -52,11 +82,12 @@ Found ListFound(FileSystem& files, const UndoEntry& entry) {
     if (const std::optional<Found> unread = FoundUnread(now, entry.listBefore)) {
         return *unread;
     }
+    // A restore of a list's own bytes is told as restored, so that its time goes back too.
     const FileRecord record = RecordOf(now);
-    if (record == entry.listBefore) {
-        return Found::Before;
+    if (SameBytes(record, entry.listRestored)) {
+        return Found::Restored;
     }
-    return record == entry.listRestored ? Found::Restored : Found::Other;
+    return SameBytes(record, entry.listBefore) ? Found::Before : Found::Other;
 }
 
 // The restore rewrites an info file at the moment it writes, so only its bytes tell.
@@ -66,11 +97,10 @@ Found InfoFound(FileSystem& files, const UndoEntry& entry) {
         return *unread;
     }
     const FileRecord record = RecordOf(now);
-    if (record == entry.infoBefore) {
+    if (SameBytes(record, entry.infoBefore)) {
         return Found::Before;
     }
-    const bool restored = entry.infoRestored && record.size == entry.infoRestored->size &&
-                          record.hash == entry.infoRestored->hash;
+    const bool restored = entry.infoRestored && SameBytes(record, *entry.infoRestored);
     return restored ? Found::Restored : Found::Other;
 }
 
@@ -106,6 +136,70 @@ bool SettleHalfRestoredLists(FileSystem& files, const BackupStore& store,
         }
     }
     return settled;
+}
+
+// The undo folder's manifest for the settling: nothing when it cannot be read now; an empty
+// one when it never reached the disk whole.
+std::optional<UndoManifest> ManifestToSettle(FileSystem& files, const BackupStore& store) {
+    const ReadResult read = files.ReadFile(JoinPath(store.Undo(), kManifestName));
+    if (read.status == ReadResult::Status::Missing) {
+        return UndoManifest();
+    }
+    if (read.status != ReadResult::Status::Ok) {
+        return std::nullopt;
+    }
+    return ParseManifest(read.bytes).value_or(UndoManifest());
+}
+
+// True when a restore under way has replaced none of its lists yet.
+bool NoneReplaced(FileSystem& files, const UndoManifest& manifest) {
+    if (manifest.state != UndoManifest::State::Restoring) {
+        return false;
+    }
+    for (const UndoEntry& entry : manifest.entries) {
+        if (ListFound(files, entry) != Found::Before) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The temporaries that writes of the manifest's lists and info files left; true when none is
+// left.
+bool RemoveTemporaries(FileSystem& files, const UndoManifest& manifest) {
+    bool removed = true;
+    for (const UndoEntry& entry : manifest.entries) {
+        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
+        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
+    }
+    return removed;
+}
+
+// A restore killed around its first list left the undo before it set aside: it comes back
+// unless that list was replaced. False when that cannot be settled now.
+bool SettleOldUndo(FileSystem& files, const BackupStore& store) {
+    if (!files.FolderExists(store.OldUndo())) {
+        return true;
+    }
+    if (files.FolderExists(store.Undo())) {
+        const std::optional<UndoManifest> next = ManifestToSettle(files, store);
+        if (!next) {
+            return false;
+        }
+        if (!RemoveTemporaries(files, *next)) {
+            return false;
+        }
+        // Its first list replaced without its info file goes back first, as it would anyway.
+        if (!NoneReplaced(files, *next) &&
+            (!SettleHalfRestoredLists(files, store, *next) || !NoneReplaced(files, *next))) {
+            ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
+            return true;
+        }
+        if (ClearFolder(files, store.Undo(), /*removeFolder=*/true) != 0) {
+            return false;
+        }
+    }
+    return files.RenameFolder(store.OldUndo(), store.Undo()) == 0;
 }
 
 } // namespace
@@ -150,47 +244,59 @@ SystemError WriteUndoJournal(FileSystem& files, const BackupStore& store,
 }
 
 KeptForUndo KeepForUndo(FileSystem& files, DateFormats& formats, const BackupStore& store,
-                        const std::vector<Replacement>& replacements) {
+                        const std::vector<Replacement>& replacements, RunControl& control) {
     KeptForUndo result;
-    const std::string& folder = store.Undo();
-    if (ClearUndo(files, store, /*removeFolder=*/false) != 0 ||
+    const std::string& folder = store.NextUndo();
+    // What a restore killed while keeping left is of no use to anyone.
+    if ((files.FolderExists(folder) && ClearFolder(files, folder, /*removeFolder=*/false) != 0) ||
         (!files.FolderExists(folder) && files.CreateFolder(folder) != 0)) {
         result.failed = folder;
         return result;
     }
     UndoManifest& manifest = result.manifest;
-    // A board listed twice is one list: it is kept once.
-    std::set<std::string> kept;
+    const auto keepIn = [&](const ReadResult& read, const char* extension,
+                            std::size_t index) -> std::optional<std::string> {
+        const std::string copy = JoinPath(folder, KeptName(index, extension));
+        if (files.WriteFlushedCopy(copy, read.bytes, read.stamp.lastWrite) != 0) {
+            return copy;
+        }
+        return std::nullopt;
+    };
     const auto keep = [&](const Replacement& replacement) -> std::optional<std::string> {
         const std::size_t index = manifest.entries.size();
-        UndoEntry entry;
-        entry.list = replacement.list;
         const ReadResult backup = files.ReadFile(replacement.backup);
         if (backup.status != ReadResult::Status::Ok) {
             return replacement.backup;
         }
-        entry.listRestored = RecordOf(backup);
         const ReadResult list = files.ReadFile(replacement.list);
         if (list.status == ReadResult::Status::CannotOpen) {
             return replacement.list;
-        }
-        if (list.status == ReadResult::Status::Ok) {
-            entry.listBefore = RecordOf(list);
-            const std::string copy = KeptListPath(store, index);
-            if (files.WriteFlushedCopy(copy, list.bytes, list.stamp.lastWrite) != 0) {
-                return copy;
-            }
         }
         const std::string infoPath = InfoFileOf(replacement.list);
         const ReadResult info = files.ReadFile(infoPath);
         if (info.status == ReadResult::Status::CannotOpen) {
             return infoPath;
         }
+        // Quillby is saving the board now: what it had before cannot be kept, so the board is
+        // not written back. Taken for missing, the list would be deleted by the undo.
+        if (list.status == ReadResult::Status::Changing ||
+            info.status == ReadResult::Status::Changing) {
+            result.changing.insert(files.NameKey(replacement.list));
+            return std::nullopt;
+        }
+        UndoEntry entry;
+        entry.list = replacement.list;
+        entry.listRestored = RecordOf(backup);
+        if (list.status == ReadResult::Status::Ok) {
+            entry.listBefore = RecordOf(list);
+            if (std::optional<std::string> failed = keepIn(list, ".txt", index)) {
+                return failed;
+            }
+        }
         if (info.status == ReadResult::Status::Ok) {
             entry.infoBefore = RecordOf(info);
-            const std::string copy = KeptInfoPath(store, index);
-            if (files.WriteFlushedCopy(copy, info.bytes, info.stamp.lastWrite) != 0) {
-                return copy;
+            if (std::optional<std::string> failed = keepIn(info, ".inf", index)) {
+                return failed;
             }
             const BackdatedInfo backdated = BackdateInfoText(info.bytes, formats);
             if (backdated.outcome == BackdatedInfo::Outcome::Backdated) {
@@ -201,19 +307,62 @@ KeptForUndo KeepForUndo(FileSystem& files, DateFormats& formats, const BackupSto
         manifest.entries.push_back(std::move(entry));
         return std::nullopt;
     };
+    control.EnterPhase(RunPhase::Preparing);
+    // A board listed twice is one list: it is kept once.
+    std::set<std::string> kept;
     std::optional<std::string>& failed = result.failed;
-    for (const Replacement& replacement : replacements) {
-        if (!failed && kept.insert(files.NameKey(replacement.list)).second) {
+    const int total = static_cast<int>(replacements.size());
+    for (int done = 0; done < total && !failed; ++done) {
+        control.Progress(done, total);
+        if (control.StopAsked()) {
+            result.stopped = true;
+            break;
+        }
+        const Replacement& replacement = replacements[static_cast<std::size_t>(done)];
+        if (kept.insert(files.NameKey(replacement.list)).second) {
             failed = keep(replacement);
         }
     }
-    if (!failed && WriteUndoJournal(files, store, manifest) != 0) {
-        failed = UndoManifestPath(store);
+    if (!failed && !result.stopped) {
+        control.Progress(total, total);
+        if (files.ReplaceFile(ManifestIn(folder), ManifestText(manifest)) != 0) {
+            failed = ManifestIn(folder);
+        }
     }
-    if (failed) {
-        ClearUndo(files, store, /*removeFolder=*/true);
+    if (failed || result.stopped) {
+        ClearFolder(files, folder, /*removeFolder=*/true);
     }
     return result;
+}
+
+SystemError TakeUndoPlace(FileSystem& files, const BackupStore& store) {
+    // The undo before is set aside first, so that a failure can put it back as it was and a kill
+    // leaves it for the next hold of the store to put back.
+    const bool hadUndo = files.FolderExists(store.Undo());
+    SystemError error = hadUndo ? files.RenameFolder(store.Undo(), store.OldUndo()) : 0;
+    if (error == 0) {
+        error = files.RenameFolder(store.NextUndo(), store.Undo());
+        if (error != 0 && hadUndo) {
+            files.RenameFolder(store.OldUndo(), store.Undo());
+        }
+    }
+    if (error != 0) {
+        DiscardKept(files, store);
+    }
+    return error;
+}
+
+void DropOldUndo(FileSystem& files, const BackupStore& store) {
+    // Should this fail, the next hold of the store removes it.
+    if (files.FolderExists(store.OldUndo())) {
+        ClearFolder(files, store.OldUndo(), /*removeFolder=*/true);
+    }
+}
+
+void DiscardKept(FileSystem& files, const BackupStore& store) {
+    if (files.FolderExists(store.NextUndo())) {
+        ClearFolder(files, store.NextUndo(), /*removeFolder=*/true);
+    }
 }
 
 PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoManifest& manifest,
@@ -224,7 +373,7 @@ PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoMani
     if (list == Found::Unreadable || info == Found::Unreadable) {
         return PutBack::Failed;
     }
-    if (list == Found::Other || info == Found::Other) {
+    if (list == Found::Other) {
         return PutBack::Changed;
     }
     // The list first: an info file moved back a year only makes Quillby read its list afresh,
@@ -233,6 +382,11 @@ PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoMani
     if (list == Found::Restored &&
         PutBackFile(files, entry.listBefore, KeptListPath(store, index), entry.list) != 0) {
         return PutBack::Failed;
+    }
+    // An info file Quillby wrote since is its own: it describes the list Quillby then had, and
+    // at worst makes it read the list afresh.
+    if (info == Found::Other) {
+        return PutBack::InfoLeft;
     }
     if (info == Found::Restored && PutBackFile(files, entry.infoBefore, KeptInfoPath(store, index),
                                                InfoFileOf(entry.list)) != 0) {
@@ -253,6 +407,9 @@ UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest m
         case PutBack::Changed:
             ++tally.changed;
             break;
+        case PutBack::InfoLeft:
+            ++tally.infoLeft;
+            break;
         case PutBack::Failed:
             ++tally.failed;
             break;
@@ -269,26 +426,15 @@ UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest m
 }
 
 SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFolder) {
-    // Without its manifest the folder holds nothing to undo, however far the rest got.
-    const std::string manifest = UndoManifestPath(store);
-    if (files.FileExists(manifest)) {
-        if (const SystemError error = files.EraseFile(manifest); error != 0) {
-            return error;
-        }
-    }
-    for (const FolderEntry& entry : files.ListFolder(store.Undo())) {
-        if (entry.isFolder) {
-            continue;
-        }
-        if (const SystemError error = files.EraseFile(JoinPath(store.Undo(), entry.name));
-            error != 0) {
-            return error;
-        }
-    }
-    return removeFolder ? files.RemoveFolder(store.Undo()) : 0;
+    return ClearFolder(files, store.Undo(), removeFolder);
 }
 
 void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
+    // What a restore kept without replacing anything goes.
+    if (!SettleOldUndo(files, store)) {
+        return;
+    }
+    DiscardKept(files, store);
     if (!files.FolderExists(store.Undo())) {
         return;
     }
@@ -308,12 +454,7 @@ void SettleUndoJournal(FileSystem& files, const BackupStore& store) {
     if (manifest.state == UndoManifest::State::Restored) {
         return;
     }
-    bool removed = true;
-    for (const UndoEntry& entry : manifest.entries) {
-        removed = RemoveIfThere(files, entry.list + kReplaceTempSuffix) && removed;
-        removed = RemoveIfThere(files, InfoFileOf(entry.list) + kReplaceTempSuffix) && removed;
-    }
-    if (!removed) {
+    if (!RemoveTemporaries(files, manifest)) {
         return; // the manifest keeps naming them until they are gone
     }
     if (manifest.state == UndoManifest::State::Undoing) {

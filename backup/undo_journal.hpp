@@ -1,10 +1,11 @@
 #pragma once
 // The undo folder of the store, which is also the restore's journal. Before a restore
 // replaces its first thread list it keeps every list and info file it will replace, each
-// flushed, and writes the manifest last: from then on the restore may replace lists, and
-// until the manifest stands no list has been touched. The folder then lets the user put back
-// what the last restore replaced, and lets the next hold of the store settle a restore or an
-// undo that a kill cut short.
+// flushed, beside the undo of the restore before, and writes the manifest last; only when it
+// is about to replace its first list does that folder take the undo's place: from then on the
+// restore may replace lists, and until then no list has been touched. The folder then lets the user
+// put back what the last restore replaced, and lets the next hold of the store settle a restore or
+// an undo that a kill cut short.
 
 #include "backup/backup_store.hpp"
 #include "backup/undo_manifest.hpp"
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,20 +52,40 @@ struct Replacement {
 };
 
 struct KeptForUndo {
-    // The path of the file that could not be read or kept; the folder then holds no manifest.
+    // The path of the file that could not be read or kept; nothing was replaced.
     std::optional<std::string> failed;
+    bool stopped = false;  // the user stopped the run while it kept; nothing was replaced
     UndoManifest manifest; // as written
+    // The lists (by the file system's key of their paths) that another program wrote during
+    // each read of them or of their info files: they are not kept, so they must not be
+    // replaced either.
+    std::set<std::string> changing;
 };
-// Replaces the undo folder's content by the lists and info files that `replacements` will
-// replace, with the manifest in the state Restoring.
+// Keeps the lists and info files that `replacements` will replace in the folder NextUndo, with
+// the manifest in the state Restoring. `control` sees how far it is, in the phase Preparing,
+// and may stop it between two boards. The undo of the restore before stays as it is: after a
+// failure or a stop the kept files are gone again.
 KeptForUndo KeepForUndo(FileSystem& files, DateFormats& formats, const BackupStore& store,
-                        const std::vector<Replacement>& replacements);
+                        const std::vector<Replacement>& replacements, RunControl& control);
+// What KeepForUndo kept takes the place of the undo, once a restore is about to replace its
+// first list; the undo of the restore before is set aside. 0 or the error, after which the undo
+// before stands as it was and what was kept is gone.
+SystemError TakeUndoPlace(FileSystem& files, const BackupStore& store);
+// Deletes the undo set aside, once the restore has replaced its first list (or failed to): a
+// kill before that brings it back at the next hold of the store.
+void DropOldUndo(FileSystem& files, const BackupStore& store);
+// Throws away what KeepForUndo kept for a restore that replaced nothing.
+void DiscardKept(FileSystem& files, const BackupStore& store);
 
-// What putting back one list and its info file came to.
+// What putting back one list and its info file came to. Only the bytes tell whether someone
+// wrote a file since the restore: times move when a volume keeps them coarser.
 enum class PutBack {
     Done,    // both are as they were before the restore
-    Changed, // someone wrote one of them after the restore: both are left as they are
-    Failed,  // one of them could not be read or put back
+    Changed, // someone wrote the list after the restore: both are left as they are
+    // Someone wrote only the info file after the restore: the list is as it was before, the
+    // info file as they wrote it.
+    InfoLeft,
+    Failed, // one of them could not be read or put back
 };
 PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoManifest& manifest,
                      std::size_t entry);
@@ -71,6 +93,7 @@ PutBack PutBackEntry(FileSystem& files, const BackupStore& store, const UndoMani
 struct UndoTally {
     int total = 0;
     int changed = 0;
+    int infoLeft = 0;
     int failed = 0;
 };
 // Every entry of `manifest` (in the state Undoing) put back, in order. With every one back or
@@ -84,10 +107,11 @@ UndoTally PutBackAll(FileSystem& files, const BackupStore& store, UndoManifest m
 // Empties the undo folder, its manifest first, and removes the folder itself when asked.
 SystemError ClearUndo(FileSystem& files, const BackupStore& store, bool removeFolder);
 
-// Settles what a killed restore or undo left, for a holder of the store: the temporaries of
-// their writes beside the lists go; a folder without a whole manifest is thrown away; a list
-// the restore replaced without getting to its info file is put back; an undo is completed.
-// What cannot be done now is tried again at the next hold.
+// Settles what a killed restore or undo left, for a holder of the store: what a restore kept
+// before it replaced anything goes, and the undo before it stays or comes back; the
+// temporaries of their writes beside the lists go; a folder without a whole manifest is thrown
+// away; a list the restore replaced without getting to its info file is put back; an undo is
+// completed. What cannot be done now is tried again at the next hold.
 void SettleUndoJournal(FileSystem& files, const BackupStore& store);
 
 } // namespace stashkit

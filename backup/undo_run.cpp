@@ -41,6 +41,7 @@ UndoRunResult UndoLastRestore(FileSystem& files, const BackupStore& store, RunCo
     UndoRunResult result;
     result.total = tally.total;
     result.changed = tally.changed;
+    result.infoLeft = tally.infoLeft;
     result.failed = tally.failed;
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The undo of the last restore: every thread list and info file it replaced put back as it
 // was, times and all, with the store held against other runs meanwhile. A list that someone
-// wrote after the restore is left as it is.
+// wrote after the restore is left as it is, with its info file; an info file alone that
+// someone wrote is left as it is while its list goes back.
 
 #include "backup/backup_store.hpp"
 #include "platform/file_system.hpp"
@@ -21,6 +22,7 @@ struct UndoRunResult {
     Outcome outcome = Outcome::Undone;
     int total = 0;
     int changed = 0;
+    int infoLeft = 0; // lists put back beside an info file Quillby wrote since, left as it is
     int failed = 0;
     std::string path;
 };

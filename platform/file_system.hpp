@@ -2,6 +2,8 @@
 // What the logic needs of the file system. Paths are Shift-JIS texts; the Win32 adapter
 // converts them with code page 932, the in-memory fake used by tests keeps them as they are.
 
+#include "platform/file_time.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,7 +38,7 @@ inline bool IsDiskFull(SystemError error) {
 // packed local time the program shows.
 struct FileStamp {
     std::uint64_t size = 0;
-    std::uint64_t lastWrite = 0; // in the file system's own units
+    std::uint64_t lastWrite = 0; // in 100 ns steps (kFileTimeTicksPerSecond)
     PackedTime packed = kNoFile;
 };
 
@@ -56,6 +58,13 @@ struct ReadResult {
     // With Ok: the size and time of the file the bytes came from, the same before and after
     // the bytes were read.
     FileStamp stamp;
+};
+
+// What a volume says of its room: a total of 0 is a volume that does not know it (some
+// user-space and network drivers answer so), whose free bytes say nothing either.
+struct VolumeSpace {
+    std::uint64_t total = 0;
+    std::uint64_t free = 0; // as far as this user may use them
 };
 
 // Held while it lives: no other process that asks for the same folder's lock gets it.
@@ -120,9 +129,9 @@ public:
     // The names directly in `folder` ("." and ".." left out); empty for a folder that is not
     // there or cannot be read.
     virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
-    // The bytes that files may still take on the volume that holds the existing folder
-    // `folder`, as far as this user may use them; nothing when the volume does not say.
-    virtual std::optional<std::uint64_t> FreeSpace(const std::string& folder) = 0;
+    // The room of the volume that holds the existing folder `folder`; nothing when the volume
+    // does not answer.
+    virtual std::optional<VolumeSpace> Space(const std::string& folder) = 0;
 
     // A text that two names share exactly when the file system takes them for one name: the
     // duplicate codes of code page 932 and the letter cases of every script fold together.
@@ -133,6 +142,15 @@ public:
     // short time for one that holds it now; nothing when that one keeps it. A holder that dies
     // lets go at once. Asking again in the same process does not wait.
     virtual std::unique_ptr<FolderLock> LockFolder(const std::string& folder) = 0;
+
+    // Opens (or makes) the file `path` for this process alone until the lock lets go, when the
+    // file is deleted; a process that dies or a machine that loses its power lets go with it,
+    // and a file that nobody holds any more (one a power cut left) is taken like a new one.
+    // Unlike LockFolder this reaches other sessions and other computers that share the volume.
+    // Nothing when another holder keeps the file open, or its deletion is still pending, for a
+    // short wait. Where no such file can be made at all (a folder that is not there, a volume
+    // that is written to by nobody) the lock holds nothing and guards nothing.
+    virtual std::unique_ptr<FolderLock> HoldLockFile(const std::string& path) = 0;
 };
 
 } // namespace stashkit

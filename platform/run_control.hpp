@@ -24,10 +24,16 @@ inline void ShowNotice(MessageBoxes& boxes, const RunNotice& notice) {
     }
 }
 
+// The parts of a run that the window names apart: a restore first keeps what it will replace
+// (Preparing), then writes the lists back (Main).
+enum class RunPhase { Main, Preparing };
+
 class RunControl {
 public:
     virtual ~RunControl() = default;
 
+    // The run enters `phase`; its steps are counted afresh from there. A run starts in Main.
+    virtual void EnterPhase(RunPhase phase) { static_cast<void>(phase); }
     // `done` of `total` steps (lists, boards) are behind the run.
     virtual void Progress(int done, int total) = 0;
     // True once the user asked the run to stop; it stops at the next step that can end whole.

@@ -70,11 +70,12 @@ void RunDisplay::Show() {
     }
 }
 
-void RunDisplay::Update(int done, int total, bool stopping) {
+void RunDisplay::Update(RunPhase phase, int done, int total, bool stopping) {
     if (!shown_) {
         return;
     }
-    const std::wstring text = ToWide(stopping ? kStopping : ProgressText(kind_, done, total));
+    const std::wstring text =
+        ToWide(stopping ? kStopping : ProgressText(kind_, phase, done, total));
     if (text != text_) {
         text_ = text;
         SetDlgItemTextW(form_, IDC_RUN_TEXT, text_.c_str());

@@ -24,7 +24,7 @@ public:
     // Shows the progress from now on; before, the window looks as it does when idle.
     void Show();
     bool Shown() const { return shown_; }
-    void Update(int done, int total, bool stopping);
+    void Update(RunPhase phase, int done, int total, bool stopping);
 
 private:
     void SwapControls(bool running);

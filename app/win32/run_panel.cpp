@@ -56,7 +56,7 @@ void RunPanel::RunApart(RunKind kind, MessageBoxes& boxes,
             if (!display.Shown() && GetTickCount64() - started >= kShowProgressAfterMs) {
                 display.Show();
             }
-            display.Update(control.Done(), control.Total(), control.Stopping());
+            display.Update(control.Phase(), control.Done(), control.Total(), control.Stopping());
         },
         kProgressTickMs);
     running_ = nullptr;

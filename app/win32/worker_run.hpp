@@ -22,6 +22,11 @@ public:
     WorkerRunControl(const WorkerRunControl&) = delete;
     WorkerRunControl& operator=(const WorkerRunControl&) = delete;
 
+    void EnterPhase(RunPhase phase) override {
+        total_ = 0;
+        done_ = 0;
+        phase_ = phase;
+    }
     void Progress(int done, int total) override {
         total_ = total;
         done_ = done;
@@ -34,6 +39,7 @@ public:
     bool Stopping() const { return stop_; }
     int Done() const { return done_; }
     int Total() const { return total_; }
+    RunPhase Phase() const { return phase_; }
 
     // Set while a notice waits to be shown.
     HANDLE Asked() const { return asked_; }
@@ -51,6 +57,7 @@ private:
     // Written by the worker before `asked_` is set, read by the window after it; the worker
     // waits for `answered_` before it touches it again.
     std::optional<RunNotice> notice_;
+    std::atomic<RunPhase> phase_{RunPhase::Main};
 };
 
 // Runs `work` on a worker thread and dispatches the calling thread's messages until it ends,

@@ -3,6 +3,7 @@
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
 #include "platform/win32/folder_lock.hpp"
+#include "platform/win32/lock_file.hpp"
 #include "platform/win32/name_folding.hpp"
 
 #include <shellapi.h>
@@ -479,17 +480,18 @@ std::vector<FolderEntry> Win32FileSystem::ListFolder(const std::string& folder) 
     return entries;
 }
 
-std::optional<std::uint64_t> Win32FileSystem::FreeSpace(const std::string& folder) {
+std::optional<VolumeSpace> Win32FileSystem::Space(const std::string& folder) {
     // A share's name must end with a separator; any other folder may.
     std::wstring path = ToWide(folder);
     if (!path.empty() && path.back() != L'\\') {
         path.push_back(L'\\');
     }
     ULARGE_INTEGER available{};
-    if (!GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr)) {
+    ULARGE_INTEGER total{};
+    if (!GetDiskFreeSpaceExW(path.c_str(), &available, &total, nullptr)) {
         return std::nullopt;
     }
-    return available.QuadPart;
+    return VolumeSpace{total.QuadPart, available.QuadPart};
 }
 
 SystemError Win32FileSystem::LinkFile(const std::string& existing, const std::string& link) {
@@ -504,6 +506,10 @@ std::string Win32FileSystem::NameKey(std::string_view name) {
 
 std::unique_ptr<FolderLock> Win32FileSystem::LockFolder(const std::string& folder) {
     return LockFolderByIdentity(ToWide(folder), kLockWaitMs);
+}
+
+std::unique_ptr<FolderLock> Win32FileSystem::HoldLockFile(const std::string& path) {
+    return HoldLockFileAt(ToWide(path), kLockWaitMs);
 }
 
 SystemError Win32FileSystem::EraseFile(const std::string& path) {

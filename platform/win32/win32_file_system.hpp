@@ -24,11 +24,12 @@ public:
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
-    std::optional<std::uint64_t> FreeSpace(const std::string& folder) override;
+    std::optional<VolumeSpace> Space(const std::string& folder) override;
     SystemError WriteFlushedCopy(const std::string& path, std::string_view bytes,
                                  std::uint64_t lastWrite) override;
     std::string NameKey(std::string_view name) override;
     std::unique_ptr<FolderLock> LockFolder(const std::string& folder) override;
+    std::unique_ptr<FolderLock> HoldLockFile(const std::string& path) override;
 
     // The window that owns the shell's deletion, so that any message the shell shows stays
     // in front of the application and blocks it.

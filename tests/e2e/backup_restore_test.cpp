@@ -862,6 +862,85 @@ TEST_F(E2eBackupRestore, ABackupWhileAnotherStashkitHoldsTheStoreLeavesItWhole) 
     EXPECT_EQ(CopiesOfRun(1), Generation(2));
 }
 
+// A Stashkit of another session, or on another computer that shares the store, holds the
+// store's lock file (another program opens it as that one would, sharing nothing): the backup
+// waits a moment, says the store is busy and leaves every generation as it was. Once the file
+// is let go the next backup goes through and deletes the lock file as it ends.
+TEST_F(E2eBackupRestore, ABackupWhileAnotherSessionHoldsTheStoresLockFileLeavesItWhole) {
+    WriteThreadLists(2);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("9"));
+    const fs::path lockFile = folder_.BackupStore() / L"Stashkit.lock";
+    HANDLE held = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("別の Stashkit がバックアップフォルダを使用中です。\r\n"
+                                      "しばらく待ってから、もう一度行ってください。"));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNBKUP));
+    EXPECT_EQ(CopiesOfRun(1), Generation(1));
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"Stashkit.lock"}), StoreFolders(folder_));
+    CloseHandle(held);
+    EXPECT_TRUE(fs::exists(lockFile)) << "left as a power cut would leave it";
+
+    ClickButton(main_, IDC_BTNBKUP);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("バックアップ完了"));
+    EXPECT_EQ(CopiesOfRun(2), Generation(1));
+    EXPECT_EQ(CopiesOfRun(1), Generation(2));
+    EXPECT_FALSE(fs::exists(lockFile));
+}
+
+// A restore refused because one ticked list is held open by another program writes nothing
+// back and leaves the undo of the restore before it offered; that undo still puts everything
+// back.
+TEST_F(E2eBackupRestore, ARestoreRefusedForAListHeldOpenLeavesTheLastUndoOfferedAndWorking) {
+    WriteThreadLists(3);
+    for (const Board* board : kAllBoards) {
+        WriteDatedFile(BackupCopy(folder_, 1, board->backupName), Time(*board, 1),
+                       Bytes(*board, 1));
+        WriteDatedFile(InfoFile(quillby_, ServerFolder(*board)), LocalTime(2024, 5, 1, 12),
+                       kInfoUntouched);
+    }
+    ASSERT_NO_FATAL_FAILURE(Start("3"));
+    const std::string newsBefore = ThreadListSeen(kNews);
+    const std::string techBefore = ThreadListSeen(kTech);
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ClickButton(main_, IDC_BTNREST);
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻し完了"));
+    ASSERT_EQ(Seen(kNews.folder, Bytes(kNews, 1), ShownAs(Time(kNews, 1))), ThreadListSeen(kNews));
+
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kNews));
+    ASSERT_NO_FATAL_FAILURE(ClickCheckBox(kTech));
+    HANDLE held = CreateFileW(ThreadListOf(kTech).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ClickButton(main_, IDC_BTNREST);
+    const auto refused = WaitForMessageBox(stashkit_.Id(), std::nullopt, 20000);
+    CloseHandle(held);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(0u, refused->text.rfind("書き戻しを取り消せるように書き戻す前のファイルを保存"
+                                      "できませんでした。\r\n(",
+                                      0))
+        << SjisToUtf8(refused->text);
+    EXPECT_NE(std::string::npos,
+              refused->text.find("書き戻し作業を中止します。スレッド一覧は書き換えていません。"));
+    ASSERT_TRUE(Answer(*refused, IDOK));
+    EXPECT_TRUE(ReadyWithFocus(IDC_BTNREST));
+    EXPECT_EQ(techBefore, ThreadListSeen(kTech));
+
+    PostCommand(main_, IDM_E_UNDORESTORE);
+    const auto question = WaitForMessageBox(stashkit_.Id());
+    ASSERT_TRUE(question) << "the undo of the first restore is still offered";
+    ASSERT_TRUE(Answer(*question, IDYES));
+    ASSERT_NO_FATAL_FAILURE(ExpectBox("書き戻しの取り消し完了"));
+    EXPECT_EQ(newsBefore, ThreadListSeen(kNews));
+    EXPECT_EQ(techBefore, ThreadListSeen(kTech));
+    EXPECT_SJIS_EQ(kInfoUntouched, ReadBytes(InfoFile(quillby_, ServerFolder(kNews))));
+}
+
 // Quillby starts a second Stashkit while the first one's restore holds the store (its
 // message box is open): the second waits a moment, says so once, backs nothing up and stays.
 // It is the same store whether the second is started by the first one's path or through a
@@ -904,8 +983,9 @@ TEST_P(E2eSecondStashkit, LeavesTheStoreToTheFirstAndSaysSo) {
     ASSERT_TRUE(Answer(*refused, IDOK));
     EXPECT_NE(nullptr, WaitForMainWindow(second.Id())) << "it stays open, as after any failure";
     EXPECT_EQ(CopiesOfRun(1), Generation(1));
-    EXPECT_EQ((std::vector<std::wstring>{L"001", L"undo"}), StoreFolders(folder_))
-        << "the first one's restore kept what it replaced";
+    EXPECT_EQ((std::vector<std::wstring>{L"001", L"Stashkit.lock", L"undo"}), StoreFolders(folder_))
+        << "the first one's restore kept what it replaced, and holds the store while its box "
+           "is open";
 
     ASSERT_TRUE(Answer(*held, IDOK));
     ASSERT_NO_FATAL_FAILURE(ExpectBox(Report("全てを書き戻しできませんでした。", 1, 1)));

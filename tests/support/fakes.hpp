@@ -9,6 +9,7 @@
 #include "settings/folder_dialog_launcher.hpp"
 #include "settings/folder_settings_dialog.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -57,21 +58,30 @@ public:
     struct Step {
         int done;
         int total;
+        RunPhase phase = RunPhase::Main;
     };
     std::vector<Step> steps;
-    // The user asks to stop once this many steps were reported; negative: never.
+    // The user asks to stop once this many steps of `stopPhase` were reported; negative: never.
     int stopAfterSteps = -1;
+    RunPhase stopPhase = RunPhase::Main;
     // What reaches the window while the run works, at each step.
     std::function<void()> onStep;
+    RunPhase phase = RunPhase::Main;
 
+    void EnterPhase(RunPhase entered) override { phase = entered; }
     void Progress(int done, int total) override {
-        steps.push_back({done, total});
+        steps.push_back({done, total, phase});
         if (onStep) {
             onStep();
         }
     }
     bool StopAsked() override {
-        return stopAfterSteps >= 0 && static_cast<int>(steps.size()) >= stopAfterSteps;
+        if (stopAfterSteps < 0 || phase != stopPhase) {
+            return false;
+        }
+        const auto inPhase = std::count_if(steps.begin(), steps.end(),
+                                           [&](const Step& step) { return step.phase == phase; });
+        return inPhase >= stopAfterSteps;
     }
     // The window's boxes for the run under way, which show what it tells.
     MessageBoxes* boxes = nullptr;

@@ -1,9 +1,12 @@
 #include "tests/support/memory_file_system.hpp"
 
+#include "platform/date_time.hpp"
 #include "platform/sjis_path.hpp"
 #include "tests/support/name_key.hpp"
+#include "tests/support/packed_time.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 namespace stashkit::testing {
 
@@ -47,7 +50,71 @@ private:
     std::string key_;
 };
 
+// A lock file held by this process, deleted when it closes.
+class MemoryLockFile : public FolderLock {
+public:
+    MemoryLockFile(std::function<void()> close) : close_(std::move(close)) {}
+    ~MemoryLockFile() override { close_(); }
+    MemoryLockFile(const MemoryLockFile&) = delete;
+    MemoryLockFile& operator=(const MemoryLockFile&) = delete;
+
+private:
+    std::function<void()> close_;
+};
+
+constexpr std::uint64_t kTicksPerStep = kCoarsestFileTimeStep;
+
 } // namespace
+
+std::uint64_t MemoryFileSystem::LastWriteOf(PackedTime time, std::uint32_t fraction) {
+    // Times that make no date (the tests' 0, say) still order as their packed bits do.
+    if (const std::optional<DateTime> date = UnpackTime(time)) {
+        return static_cast<std::uint64_t>(SerialSeconds(*date)) * kFileTimeTicksPerSecond +
+               fraction;
+    }
+    return std::uint64_t{static_cast<std::uint32_t>(time)} * kTicksPerStep + fraction;
+}
+
+std::pair<PackedTime, std::uint32_t> MemoryFileSystem::PackedOf(std::uint64_t lastWrite) {
+    if (lastWrite < LastWriteOf(Packed(1980, 1, 1), 0)) {
+        return {static_cast<PackedTime>(static_cast<std::uint32_t>(lastWrite / kTicksPerStep)),
+                static_cast<std::uint32_t>(lastWrite % kTicksPerStep)};
+    }
+    const DateTime date =
+        FromSerialSeconds(static_cast<std::int64_t>(lastWrite / kFileTimeTicksPerSecond));
+    const PackedTime packed =
+        Packed(date.Year, date.Month, date.Day, date.Hour, date.Minute, date.Second);
+    return {packed, static_cast<std::uint32_t>(lastWrite - LastWriteOf(packed, 0))};
+}
+
+void MemoryFileSystem::KeepTime(const std::string& path, File& file,
+                                std::uint64_t lastWrite) const {
+    TimeKeeping keeping = TimeKeeping::Exact;
+    const std::string key = Key(path);
+    for (const auto& [folder, kept] : timeKeeping) {
+        if (StartsWith(key, Key(folder) + "\\")) {
+            keeping = kept;
+        }
+    }
+    switch (keeping) {
+    case TimeKeeping::Exact:
+        break;
+    case TimeKeeping::TenMs:
+        lastWrite -= lastWrite % (kFileTimeTicksPerSecond / 100);
+        break;
+    case TimeKeeping::WholeSeconds:
+        lastWrite -= lastWrite % kFileTimeTicksPerSecond;
+        break;
+    case TimeKeeping::TwoSeconds:
+        lastWrite = (lastWrite + kTicksPerStep - 1) / kTicksPerStep * kTicksPerStep;
+        break;
+    }
+    std::tie(file.time, file.fraction) = PackedOf(lastWrite);
+}
+
+void MemoryFileSystem::SetFraction(const std::string& path, std::uint32_t fraction) {
+    files_.at(Key(path)).file->fraction = fraction;
+}
 
 std::string MemoryFileSystem::Resolve(std::string_view path) const {
     for (const auto& [alias, folder] : aliases) {
@@ -233,7 +300,7 @@ ReadResult MemoryFileSystem::ReadFile(const std::string& path) {
         }
         ReadResult result{
             ReadResult::Status::Ok, file.bytes,
-            FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time}};
+            FileStamp{file.bytes.size(), LastWriteOf(file.time, file.fraction), file.time}};
         if (!ChangeWhileRead(path, file)) {
             return result;
         }
@@ -359,7 +426,8 @@ SystemError MemoryFileSystem::CopyStep(const std::string& from, const std::strin
     if (NoRoomFor(folder, found->second.file->bytes.size())) {
         return kDiskFullError;
     }
-    const File copy = *found->second.file; // bytes, time and attributes
+    File copy = *found->second.file; // bytes, time and attributes
+    KeepTime(to, copy, LastWriteOf(copy.time, copy.fraction));
     if (Step(to)) {
         return FailureCode(kWriteFault);
     }
@@ -419,8 +487,8 @@ SystemError MemoryFileSystem::WriteFlushedCopy(const std::string& path, std::str
     if (Step(path)) {
         return FailureCode(kWriteFault);
     }
-    const auto time = static_cast<PackedTime>(lastWrite);
-    const auto file = std::make_shared<File>(File{std::string(bytes), time});
+    const auto file = std::make_shared<File>(File{std::string(bytes)});
+    KeepTime(path, *file, lastWrite);
     files_[Key(path)] = Entry{Resolve(path), file};
     unflushed_.insert(file);
     // The flush: a kill here leaves the file whole, as the system already holds its data; a
@@ -469,7 +537,7 @@ std::vector<FolderEntry> MemoryFileSystem::ListFolder(const std::string& folder)
             const File& file = *entry.file;
             entries.push_back(
                 {entry.path.substr(prefix.size()), false,
-                 FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time}});
+                 FileStamp{file.bytes.size(), LastWriteOf(file.time, file.fraction), file.time}});
         }
     }
     for (const auto& [key, path] : folders_) {
@@ -486,7 +554,7 @@ std::optional<FileStamp> MemoryFileSystem::Stamp(const std::string& path) {
         return std::nullopt;
     }
     const File& file = *found->second.file;
-    return FileStamp{file.bytes.size(), static_cast<std::uint32_t>(file.time), file.time};
+    return FileStamp{file.bytes.size(), LastWriteOf(file.time, file.fraction), file.time};
 }
 
 SystemError MemoryFileSystem::LinkFile(const std::string& existing, const std::string& link) {
@@ -532,18 +600,41 @@ std::unique_ptr<FolderLock> MemoryFileSystem::LockFolder(const std::string& fold
     return std::make_unique<MemoryLock>(locks_, Key(folder));
 }
 
-std::optional<std::uint64_t> MemoryFileSystem::FreeSpace(const std::string& folder) {
+std::unique_ptr<FolderLock> MemoryFileSystem::HoldLockFile(const std::string& path) {
+    const std::string key = Key(path);
+    if (Names(heldOpen, path) || Names(deletePending, path) || heldLockFiles_.count(key) != 0 ||
+        Step()) {
+        return nullptr;
+    }
+    if (!FolderExists(ExtractFileDir(path))) {
+        return std::make_unique<FolderLock>();
+    }
+    if (files_.count(key) == 0) {
+        files_[key] = Entry{Resolve(path), std::make_shared<File>()};
+    }
+    heldLockFiles_.insert(key);
+    return std::make_unique<MemoryLockFile>([this, key] {
+        heldLockFiles_.erase(key);
+        files_.erase(key);
+    });
+}
+
+std::optional<VolumeSpace> MemoryFileSystem::Space(const std::string& folder) {
     if (!FolderExists(folder)) {
         return std::nullopt;
     }
+    if (sizeUnknown) {
+        return VolumeSpace{0, 0};
+    }
+    const std::uint64_t total = capacity.value_or(std::uint64_t{1} << 40);
     if (freeSpaceShown) {
-        return freeSpaceShown;
+        return VolumeSpace{total, *freeSpaceShown};
     }
     if (!capacity) {
         return std::nullopt;
     }
     const std::uint64_t used = UsedBytes();
-    return used < *capacity ? *capacity - used : 0;
+    return VolumeSpace{total, used < total ? total - used : 0};
 }
 
 bool MemoryFileSystem::SameFile(const std::string& a, const std::string& b) const {

@@ -28,7 +28,21 @@ public:
         std::string bytes;
         PackedTime time = 0;
         bool readOnly = false;
+        // The part of the last-write time below the packed time's 2-second step, in 100 ns.
+        std::uint32_t fraction = 0;
     };
+
+    // How a volume keeps the last-write time a file is given.
+    enum class TimeKeeping {
+        Exact,        // NTFS: 100 ns
+        TenMs,        // exFAT: 10 ms steps, the rest cut off
+        WholeSeconds, // ext2 with small inodes: seconds, the rest cut off
+        TwoSeconds,   // FAT32 as Windows writes it: 2-second steps, rounded up
+    };
+    // The last-write time in 100 ns (FileStamp::lastWrite) of a packed time and a fraction,
+    // and back.
+    static std::uint64_t LastWriteOf(PackedTime time, std::uint32_t fraction);
+    static std::pair<PackedTime, std::uint32_t> PackedOf(std::uint64_t lastWrite);
 
     // Test set-up and inspection. A file's folders are made with it.
     void AddFile(const std::string& path, std::string bytes, PackedTime time = 0);
@@ -37,6 +51,9 @@ public:
     // Writes into the file as a program that opens it would: every name of it shows the bytes.
     void WriteInPlace(const std::string& path, std::string bytes);
     void SetReadOnly(const std::string& path, bool readOnly = true);
+    // Moves the file's last-write time `fraction` (in 100 ns, below 2 s) past its packed time.
+    void SetFraction(const std::string& path, std::uint32_t fraction);
+    std::uint32_t Fraction(const std::string& path) const { return Get(path).fraction; }
     bool IsReadOnly(const std::string& path) const { return Get(path).readOnly; }
     bool HasFile(const std::string& path) const { return files_.count(Key(path)) != 0; }
     bool HasFolder(const std::string& path) const { return folders_.count(Key(path)) != 0; }
@@ -68,13 +85,20 @@ public:
     std::set<std::string> uncopyable;     // copies and reads from this path fail (held)
     std::set<std::string> fullFolders;    // copies and writes into these folders fail
     // The bytes of file data the volume holds (a file with several names counted once): a copy
-    // or write that would go beyond it fails as on a full disk, and FreeSpace tells what is
-    // left. None: no limit, and FreeSpace does not say.
+    // or write that would go beyond it fails as on a full disk, and Space tells what is
+    // left. None: no limit, and Space does not say.
     std::optional<std::uint64_t> capacity;
-    // What FreeSpace says whatever is left, as when another program fills the disk meanwhile.
+    // What Space says is free whatever is left, as when another program fills the disk meanwhile.
     std::optional<std::uint64_t> freeSpaceShown;
+    // A volume whose driver gives its size and free bytes as 0 (with a capacity or not).
+    bool sizeUnknown = false;
+    // Folders whose files keep their times as these volumes do; every other folder is exact.
+    std::map<std::string, TimeKeeping> timeKeeping;
     std::set<std::string> lockedByOthers; // LockFolder of these folders gives nothing
-    bool refuseLinks = false;             // a volume that knows no links
+    // Lock files whose deletion is pending: the holder closed them, but another program (a
+    // scanner) still has them open. They refuse to be opened, as one held open does.
+    std::set<std::string> deletePending;
+    bool refuseLinks = false; // a volume that knows no links
     // Another program saving the file while it is read: each read of the path meets the next of
     // these written into it, two seconds later than the file's time.
     std::map<std::string, std::vector<std::string>> changesWhileRead;
@@ -111,12 +135,19 @@ public:
                                  std::uint64_t lastWrite) override;
     SystemError DeleteTextFiles(const std::string& folder) override;
     std::vector<FolderEntry> ListFolder(const std::string& folder) override;
-    std::optional<std::uint64_t> FreeSpace(const std::string& folder) override;
+    std::optional<VolumeSpace> Space(const std::string& folder) override;
     std::optional<FileStamp> Stamp(const std::string& path) override;
     SystemError LinkFile(const std::string& existing, const std::string& link) override;
     SystemError EraseFile(const std::string& path) override;
     std::string NameKey(std::string_view name) override;
     std::unique_ptr<FolderLock> LockFolder(const std::string& folder) override;
+    // The file is made and held, and deleted when the lock goes, a kill included (the system
+    // closes a dead process's files); one that is in `heldOpen` or `deletePending` is another
+    // holder's. Taking it is a step.
+    std::unique_ptr<FolderLock> HoldLockFile(const std::string& path) override;
+    bool LockFileHeld(const std::string& path) const {
+        return heldLockFiles_.count(Key(path)) != 0;
+    }
 
 private:
     struct Entry {
@@ -137,6 +168,8 @@ private:
     // The temporary a killed write left beside `target` goes first, as on Windows.
     void RemoveLeftover(const std::string& target);
     bool AnyBelow(const std::string& folderKey) const;
+    // The time a file written into `path` keeps, given `lastWrite`.
+    void KeepTime(const std::string& path, File& file, std::uint64_t lastWrite) const;
     // Writes the next change queued for a read of `path` into `file`; false when none is.
     bool ChangeWhileRead(const std::string& path, File& file);
 
@@ -145,7 +178,8 @@ private:
     std::map<std::string, std::string> folders_; // key -> the name as it was made
     std::map<std::string, int> writes_;
     std::map<std::string, int> reads_;
-    std::map<std::string, int> locks_; // held folders, by key, and how often
+    std::map<std::string, int> locks_;    // held folders, by key, and how often
+    std::set<std::string> heldLockFiles_; // by key
     std::set<std::shared_ptr<File>> unflushed_;
 };
 

@@ -31,6 +31,7 @@ inline const BackupStore kBackupStore("C:\\Tools\\Stashkit\\Stashkit.exe");
 inline const std::string kSource = kBackupStore.Generation(1);
 inline const std::string kOldInfo = "[Info]\r\nDateTime=2004/02/29 10:00:00\r\n";
 inline const std::string kNewInfo = "[Info]\r\nDateTime=2003/02/28 10:00:00\r\n";
+inline const std::string kSecondInfo = "[Info]\r\nDateTime=2002/02/28 10:00:00\r\n";
 inline const PackedTime kListTime = Packed(2026, 12, 17, 8, 30);
 inline const PackedTime kInfoTime = Packed(2026, 12, 17, 8, 31);
 inline const PackedTime kBackedUp = Packed(2026, 12, 1);

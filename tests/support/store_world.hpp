@@ -118,10 +118,13 @@ struct World {
         }
         return folders;
     }
-    // Nothing but the three generation folders and their text files, and the held folders
-    // with nothing but their held file.
+    // Nothing but the three generation folders and their text files, the held folders
+    // with nothing but their held file, and the lock file of a hold that is still kept.
     void ExpectOnlyGenerations() const {
         std::set<std::string> allowed;
+        if (files.LockFileHeld(kBackupStore.LockFile())) {
+            allowed.insert("Stashkit.lock");
+        }
         for (const std::string& folder : held) {
             allowed.insert(folder + "\\");
             allowed.insert(folder + "\\held.txt");

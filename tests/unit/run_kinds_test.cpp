@@ -24,6 +24,15 @@ TEST(RunKindsTest, SaysWhatTheRunDoesAndHowFarWithGroupedCounts) {
     }
 }
 
+// A restore first keeps what it will replace, and says so with its own count.
+TEST(RunKindsTest, TheRestoresKeepingHasItsOwnText) {
+    EXPECT_EQ(ProgressText(RunKind::Restore, RunPhase::Preparing, 12, 2000),
+              "書き戻しの準備中… 12 / 2,000");
+    EXPECT_EQ(ProgressText(RunKind::Restore, RunPhase::Preparing, 0, 0), "書き戻しの準備中…");
+    EXPECT_EQ(ProgressText(RunKind::Restore, RunPhase::Main, 3, 2000), "書き戻し中… 3 / 2,000");
+    EXPECT_EQ(ProgressText(RunKind::Backup, RunPhase::Preparing, 1, 2), "バックアップ中… 1 / 2");
+}
+
 // Only runs that change files hold a shutdown back; only runs that can end whole at the next
 // list can be stopped.
 TEST(RunKindsTest, WhatEachRunHoldsBackAndWhetherItStops) {

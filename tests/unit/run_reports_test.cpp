@@ -108,13 +108,14 @@ TEST(RunReportsTest, UndoAndRecoveryOutcomes) {
     using O = UndoRunResult::Outcome;
     const struct {
         O outcome;
-        int changed, failed;
+        int changed, failed, infoLeft;
         bool hasMessage;
         bool wentThrough;
     } undos[] = {
-        {O::Undone, 0, 0, false, true},        {O::Undone, 1, 0, true, false},
-        {O::Undone, 0, 1, true, false},        {O::Busy, 0, 0, true, false},
-        {O::NothingToUndo, 0, 0, true, false}, {O::NotStarted, 0, 0, true, false},
+        {O::Undone, 0, 0, 0, false, true},     {O::Undone, 1, 0, 0, true, false},
+        {O::Undone, 0, 1, 0, true, false},     {O::Undone, 0, 0, 1, true, false},
+        {O::Busy, 0, 0, 0, true, false},       {O::NothingToUndo, 0, 0, 0, true, false},
+        {O::NotStarted, 0, 0, 0, true, false},
     };
     for (const auto& c : undos) {
         SCOPED_TRACE(static_cast<int>(c.outcome) * 10 + c.changed + 2 * c.failed);
@@ -122,6 +123,7 @@ TEST(RunReportsTest, UndoAndRecoveryOutcomes) {
         result.outcome = c.outcome;
         result.changed = c.changed;
         result.failed = c.failed;
+        result.infoLeft = c.infoLeft;
         result.total = 2;
         const RunReport report = UndoReportOf(result);
         EXPECT_EQ(report.wentThrough, c.wentThrough);

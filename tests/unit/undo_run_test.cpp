@@ -152,30 +152,30 @@ TEST_F(UndoRunTest, AnswerNoChangesNothing) {
 }
 
 // Quillby read a board after the restore: its list and info file are newer than anything the
-// undo kept, so both stay; the other boards come back and the report says why one did not.
+// undo kept, so both stay; the other boards come back and the report says why one did not. A
+// list Quillby saved again with the bytes the restore wrote is the restore's all the same.
 TEST_F(UndoRunTest, AListWrittenSinceTheRestoreIsLeftAloneAndCounted) {
     StartAndTick();
     Restore();
     files.AddFile(ListOf("s1\\live"), "live read again", Packed(2026, 12, 17, 9, 30));
     files.AddFile(InfoOf("s1\\live"), "DateTime=2026/12/17 09:30:00\r\n");
-    // Same bytes as restored, another time: written since all the same.
+    // Same bytes as restored, another time: what the restore wrote.
     files.AddFile(ListOf("s2\\gone"), "gone backup", Packed(2026, 12, 17, 9, 31));
 
     ClickButton(Command::UndoRestore);
     EXPECT_EQ(boxes.Texts(),
               (std::vector<std::string>{
                   kQuestion, "全ての書き戻しを取り消すことはできませんでした。\r\n\r\n"
-                             "エラー ：\t2件\r\n"
-                             "成功　：\t1件\r\n"
+                             "エラー ：\t1件\r\n"
+                             "成功　：\t2件\r\n"
                              "------------\r\n"
                              "総数 ：\t3件\r\n"
                              "\r\n"
-                             "書き戻しの後で Quillby が書き換えたスレッド一覧が2件あったため、"
+                             "書き戻しの後で Quillby が書き換えたスレッド一覧が1件あったため、"
                              "その板はそのまま残してあります。"}));
-    ExpectAsBefore({"s1\\news", "s1\\quiet"});
+    ExpectAsBefore({"s1\\news", "s1\\quiet", "s2\\gone"});
     EXPECT_EQ(files.Bytes(ListOf("s1\\live")), "live read again");
     EXPECT_EQ(files.Bytes(InfoOf("s1\\live")), "DateTime=2026/12/17 09:30:00\r\n");
-    EXPECT_EQ(files.Time(ListOf("s2\\gone")), Packed(2026, 12, 17, 9, 31));
     EXPECT_FALSE(UndoEnabled()) << "what is left alone will not be put back later either";
     ExpectButtonReady(MainButton::Restore);
 }
@@ -243,21 +243,27 @@ TEST_F(UndoRunTest, ARestoreThatReplacesNothingKeepsTheUndoBeforeIt) {
     ExpectAsBefore({"s1\\news", "s1\\live"});
 }
 
+// Nothing is replaced, so the undo of the restore before stays offered and still works.
 TEST_F(UndoRunTest, ARestoreThatCannotKeepWhatItReplacesReplacesNothing) {
     StartAndTick({0});
     Restore();
     Tick({1, 2});
-    files.fullFolders.insert(kUndoFolder);
+    files.fullFolders.insert(store.NextUndo());
     ClickButton(Command::Restore);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
                                  "書き戻しを取り消せるように書き戻す前のファイルを保存できませんで"
-                                 "した。\r\n(C:\\Tools\\Stashkit\\backup\\undo\\0001.txt)\r\n"
+                                 "した。\r\n(C:\\Tools\\Stashkit\\backup\\undo-next\\0001.txt)\r\n"
                                  "書き戻し作業を中止します。スレッド一覧は書き換えていません。"});
     ExpectAsBefore({"s1\\live", "s2\\gone"});
     EXPECT_FALSE(files.HasFile(kProgram + "ErrorLog.txt"));
-    EXPECT_FALSE(files.HasFolder(kUndoFolder)) << "nothing half kept";
-    EXPECT_FALSE(UndoEnabled()) << "the earlier undo made way for this restore";
+    EXPECT_FALSE(files.HasFolder(store.NextUndo())) << "nothing half kept";
+    EXPECT_TRUE(UndoEnabled()) << "the earlier undo is still the last one";
     ExpectButtonReady(MainButton::Restore);
+
+    boxes.shown.clear();
+    window.OnCommand(Command::UndoRestore);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kQuestion, "書き戻しの取り消し完了"}));
+    ExpectAsBefore({"s1\\news", "s1\\live", "s2\\gone"});
 }
 
 // A restore of an earlier session, run before this window starts, of "news" and "live";

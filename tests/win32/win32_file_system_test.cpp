@@ -314,18 +314,21 @@ TEST_F(Win32FileSystemTest, ListFolderNamesFilesAndFoldersInShiftJisWithTheFiles
     EXPECT_TRUE(fs_.ListFolder(Path("missing")).empty());
 }
 
-TEST_F(Win32FileSystemTest, FreeSpaceIsToldForAFolderAndNotForOneThatIsNotThere) {
+TEST_F(Win32FileSystemTest, SpaceIsToldForAFolderAndNotForOneThatIsNotThere) {
     ULARGE_INTEGER available{};
-    ASSERT_TRUE(GetDiskFreeSpaceExW(folder_.wide().c_str(), &available, nullptr, nullptr));
-    const std::optional<std::uint64_t> free = fs_.FreeSpace(folder_.sjis());
-    ASSERT_TRUE(free);
-    EXPECT_GT(*free, 0u);
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(folder_.wide().c_str(), &available, &total, nullptr));
+    const std::optional<VolumeSpace> space = fs_.Space(folder_.sjis());
+    ASSERT_TRUE(space);
+    EXPECT_GT(space->free, 0u);
+    EXPECT_EQ(space->total, total.QuadPart);
+    EXPECT_LE(space->free, space->total);
     // Other programs write meanwhile: the same order of size is all that can be asked.
-    EXPECT_LT(*free / 2, available.QuadPart);
-    EXPECT_LT(available.QuadPart / 2, *free);
+    EXPECT_LT(space->free / 2, available.QuadPart);
+    EXPECT_LT(available.QuadPart / 2, space->free);
     ASSERT_TRUE(CreateDirectoryW(ToWide(Path("表")).c_str(), nullptr));
-    EXPECT_TRUE(fs_.FreeSpace(Path("表")));
-    EXPECT_FALSE(fs_.FreeSpace(Path("missing")));
+    EXPECT_TRUE(fs_.Space(Path("表")));
+    EXPECT_FALSE(fs_.Space(Path("missing")));
 }
 
 TEST_F(Win32FileSystemTest, ALeftoverTemporaryGoesEvenWhenTheTargetRefusesTheWrite) {
