@@ -21,8 +21,15 @@ std::vector<std::string> Texts(const RunReport& report) {
 
 const std::string kBusy = "別の Stashkit がバックアップフォルダを使用中です。";
 
-bool StartsWith(const std::string& text, const std::string& start) {
-    return text.compare(0, start.size(), start) == 0;
+// The report's one message starts with `start`; nullptr: it has none.
+void ExpectOneStartingWith(const RunReport& report, const char* start) {
+    const std::vector<std::string> texts = Texts(report);
+    if (start == nullptr) {
+        EXPECT_TRUE(texts.empty());
+        return;
+    }
+    ASSERT_EQ(texts.size(), 1U);
+    EXPECT_EQ(texts[0].compare(0, std::string(start).size(), start), 0) << texts[0];
 }
 
 TEST(RunReportsTest, BackupOutcomes) {
@@ -53,13 +60,7 @@ TEST(RunReportsTest, BackupOutcomes) {
         const RunReport report = BackupReportOf(result, 5);
         EXPECT_EQ(report.wentThrough, c.wentThrough);
         EXPECT_FALSE(report.writeErrorLog);
-        const std::vector<std::string> texts = Texts(report);
-        if (c.starts == nullptr) {
-            EXPECT_TRUE(texts.empty());
-        } else {
-            ASSERT_EQ(texts.size(), 1U);
-            EXPECT_TRUE(StartsWith(texts[0], c.starts)) << texts[0];
-        }
+        ExpectOneStartingWith(report, c.starts);
     }
 }
 
@@ -94,13 +95,7 @@ TEST(RunReportsTest, RestoreOutcomesAndTheErrorLog) {
         const RunReport report = RestoreReportOf(result, "C:\\s\\backup\\002");
         EXPECT_EQ(report.wentThrough, c.wentThrough);
         EXPECT_EQ(report.writeErrorLog, c.writeErrorLog);
-        const std::vector<std::string> texts = Texts(report);
-        if (c.starts == nullptr) {
-            EXPECT_TRUE(texts.empty());
-        } else {
-            ASSERT_EQ(texts.size(), 1U);
-            EXPECT_TRUE(StartsWith(texts[0], c.starts)) << texts[0];
-        }
+        ExpectOneStartingWith(report, c.starts);
     }
 }
 
