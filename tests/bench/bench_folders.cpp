@@ -30,6 +30,27 @@ std::vector<std::wstring> TextFilesIn(const std::wstring& folder) {
     return paths;
 }
 
+std::string ReadWholeFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open " + e2e::ToSjis(path));
+    }
+    LARGE_INTEGER size{};
+    DWORD read = 0;
+    std::string bytes;
+    const bool sized = GetFileSizeEx(file, &size) != FALSE;
+    bytes.resize(sized ? static_cast<std::size_t>(size.QuadPart) : 0);
+    const bool whole =
+        sized && (bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()),
+                                            &read, nullptr) != FALSE);
+    CloseHandle(file);
+    if (!whole || read != bytes.size()) {
+        throw std::runtime_error("cannot read " + e2e::ToSjis(path));
+    }
+    return bytes;
+}
+
 double MegabytesOf(const std::vector<std::wstring>& paths) {
     ULONGLONG bytes = 0;
     for (const std::wstring& path : paths) {

@@ -12,6 +12,9 @@ void CreateFolder(const std::wstring& folder);
 // The paths of the files "*.txt" directly in `folder`, none when it is missing.
 std::vector<std::wstring> TextFilesIn(const std::wstring& folder);
 
+// The file's bytes; throws when it cannot be read whole.
+std::string ReadWholeFile(const std::wstring& path);
+
 // The bytes of the files of `paths` that exist, in MB.
 double MegabytesOf(const std::vector<std::wstring>& paths);
 

@@ -394,13 +394,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::optional<bench::HistoryCase> history;
     if (i + 5 < argc && std::wstring(argv[i]) == L"--history") {
-        history = bench::HistoryCase{argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4],
-                                     argv[i + 5]};
+        history =
+            bench::HistoryCase{argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], argv[i + 5]};
         i += 6;
     }
     if (repeats < 0 || (argc - i) % 3 != 0 ||
-        (argc == i && backups.empty() && sortCases.empty() && !fromQuil && !restore &&
-         !history)) {
+        (argc == i && backups.empty() && sortCases.empty() && !fromQuil && !restore && !history)) {
         Usage();
         return 2;
     }

@@ -196,6 +196,9 @@ void PrintRestoreTable(const RestoreFigures& f) {
     row("files the bare loop copied", std::to_string(f.loopCopies));
     row("restore with its keeping (ms)", Fixed(f.restoreMs, 1));
     row("restore / copy-and-flush-twice loop", Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs));
+    row("bare copy and flush of subject.inf, twice (ms)", Fixed(f.infoLoopMs, 1));
+    row("restore / that loop with the info files",
+        Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs + f.infoLoopMs));
     row("restore again, window probed (ms)", Fixed(f.probedRestoreMs, 1));
     PrintLiveliness(f.probedWindow);
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
@@ -221,7 +224,10 @@ void PrintHistoryTable(const HistoryFigures& f) {
     row("bare read of the four, " + median + " (ms)", Fixed(f.readLoopMs, 1));
     row("history / bare read", Ratio(f.filledMs, f.readLoopMs));
     row("  this build's history read (ms)", Fixed(f.historyReadMs, 1));
-    row("  of which the catalogue read (ms)", Fixed(f.catalogueReadMs, 1));
+    row("  its catalogue read (ms)", Fixed(f.catalogueReadMs, 1));
+    row("  its store locks taken and given (ms)", Fixed(f.storeHoldMs, 1));
+    row("  its four lists split into threads (ms)", Fixed(f.splitMs, 1));
+    row("  its three copies compared (ms)", Fixed(f.compareMs, 1));
     row("opened again, window probed (ms)", Fixed(f.probedMs, 1));
     PrintLiveliness(f.probedWindow);
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");

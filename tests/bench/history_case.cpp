@@ -99,25 +99,11 @@ Opening OpenAndClose(const StashkitRun& run) {
 // The four files read whole, each into a buffer of its own, all held at once as the window
 // holds them; the milliseconds it took.
 double ReadWhole(const std::vector<std::wstring>& paths) {
-    std::vector<std::string> contents(paths.size());
+    std::vector<std::string> contents;
+    contents.reserve(paths.size());
     const Stopwatch watch;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        HANDLE file = CreateFileW(paths[i].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            throw std::runtime_error("cannot open " + e2e::ToSjis(paths[i]));
-        }
-        LARGE_INTEGER size{};
-        DWORD read = 0;
-        const bool sized = GetFileSizeEx(file, &size) != FALSE;
-        contents[i].resize(sized ? static_cast<std::size_t>(size.QuadPart) : 0);
-        const bool whole = sized && ReadFile(file, contents[i].data(),
-                                             static_cast<DWORD>(contents[i].size()), &read,
-                                             nullptr) != FALSE;
-        CloseHandle(file);
-        if (!whole || read != contents[i].size()) {
-            throw std::runtime_error("cannot read " + e2e::ToSjis(paths[i]));
-        }
+    for (const std::wstring& path : paths) {
+        contents.push_back(ReadWholeFile(path));
     }
     return watch.Milliseconds();
 }
@@ -158,6 +144,9 @@ HistoryFigures MeasureHistory(const HistoryCase& c, int openings) {
     std::vector<double> reads;
     std::vector<double> histories;
     std::vector<double> catalogues;
+    std::vector<double> holds;
+    std::vector<double> splits;
+    std::vector<double> compares;
     // In turns, so that whatever the machine does meanwhile falls on all of them alike.
     for (int i = 0; i < openings; ++i) {
         const Opening opening = OpenAndClose(run);
@@ -167,9 +156,12 @@ HistoryFigures MeasureHistory(const HistoryCase& c, int openings) {
         figures.notInLive.assign(opening.notInLive.begin(), opening.notInLive.end());
         reads.push_back(ReadWhole(paths));
         const HistoryPhases phases =
-            MeasureHistoryPhases(c.quillbyFolder, c.programFolder, c.server, c.folder);
+            MeasureHistoryPhases(c.quillbyFolder, c.programFolder, c.server, c.folder, paths);
         histories.push_back(phases.historyMs);
         catalogues.push_back(phases.catalogueMs);
+        holds.push_back(phases.holdMs);
+        splits.push_back(phases.splitMs);
+        compares.push_back(phases.compareMs);
     }
     figures.openings = openings;
     figures.shownMs = Median(shown);
@@ -177,6 +169,9 @@ HistoryFigures MeasureHistory(const HistoryCase& c, int openings) {
     figures.readLoopMs = Median(reads);
     figures.historyReadMs = Median(histories);
     figures.catalogueReadMs = Median(catalogues);
+    figures.storeHoldMs = Median(holds);
+    figures.splitMs = Median(splits);
+    figures.compareMs = Median(compares);
     {
         // The dialog runs on the main window's thread: an answer of the main window is one of
         // the dialog's loop too.

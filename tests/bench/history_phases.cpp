@@ -1,9 +1,11 @@
 #include "tests/bench/history_phases.hpp"
 
 #include "backup/board_history.hpp"
+#include "backup/store_hold.hpp"
 #include "boards/board_catalogue.hpp"
 #include "platform/win32/encoding.hpp"
 #include "platform/win32/win32_file_system.hpp"
+#include "tests/bench/bench_folders.hpp"
 #include "tests/bench/stopwatch.hpp"
 
 #include <algorithm>
@@ -12,7 +14,8 @@
 namespace bench {
 
 HistoryPhases MeasureHistoryPhases(const std::wstring& quillby, const std::wstring& program,
-                                   const std::wstring& server, const std::wstring& folder) {
+                                   const std::wstring& server, const std::wstring& folder,
+                                   const std::vector<std::wstring>& paths) {
     stashkit::Win32FileSystem files;
     const std::string hostExe = stashkit::ToSjis(quillby + L"\\Qlb.exe");
     HistoryPhases phases;
@@ -28,8 +31,8 @@ HistoryPhases MeasureHistoryPhases(const std::wstring& quillby, const std::wstri
     }
     const stashkit::BackupStore store(stashkit::ToSjis(program + L"\\Stashkit.exe"));
     const Stopwatch history;
-    const stashkit::BoardHistory read = stashkit::ReadBoardHistory(
-        files, store, *board, stashkit::ToSjis(quillby + L"\\log"), [&] {
+    const stashkit::BoardHistory read =
+        stashkit::ReadBoardHistory(files, store, *board, stashkit::ToSjis(quillby + L"\\log"), [&] {
             stashkit::BoardRows boards;
             stashkit::ReadAllBoardFiles(files, hostExe, boards);
             return boards;
@@ -38,6 +41,28 @@ HistoryPhases MeasureHistoryPhases(const std::wstring& quillby, const std::wstri
     if (read.outcome != stashkit::BoardHistory::Outcome::Read) {
         throw std::runtime_error("the driver could not read the history: the store is busy");
     }
+    {
+        const Stopwatch hold;
+        const stashkit::StoreHold held = stashkit::HoldStore(files, store);
+        static_cast<void>(held);
+        phases.holdMs = hold.Milliseconds();
+    }
+    std::vector<std::string> bytes;
+    for (const std::wstring& path : paths) {
+        bytes.push_back(ReadWholeFile(path));
+    }
+    std::vector<stashkit::ThreadListLines> lines;
+    const Stopwatch split;
+    for (const std::string& list : bytes) {
+        lines.push_back(stashkit::SplitThreadList(list));
+    }
+    phases.splitMs = split.Milliseconds();
+    const Stopwatch compare;
+    for (std::size_t copy = 1; copy < lines.size(); ++copy) {
+        stashkit::ListVersion version;
+        stashkit::CompareWithLive(lines[copy], lines[0], version);
+    }
+    phases.compareMs = compare.Milliseconds();
     return phases;
 }
 

@@ -40,6 +40,16 @@ RestoreFigures MeasureRestore(const RestoreCase& c) {
     figures.keepLoopMs = kept.milliseconds;
     figures.backLoopMs = written.milliseconds;
     figures.loopCopies = kept.copied + written.copied;
+    // The restore keeps and rewrites each board's info file too, each write flushed: the same
+    // loop over those small files shows what that adds to the floor.
+    std::vector<std::wstring> infos;
+    for (const std::wstring& path : paths) {
+        infos.push_back(path.substr(0, path.find_last_of(L'\\')) + L"\\subject.inf");
+    }
+    CreateFolder(c.copyFolder + L"-info-keep");
+    CreateFolder(c.copyFolder + L"-info-back");
+    figures.infoLoopMs = CopyAndFlushThreadLists(infos, c.copyFolder + L"-info-keep").milliseconds +
+                         CopyAndFlushThreadLists(infos, c.copyFolder + L"-info-back").milliseconds;
     figures.restoreMs = run.Restore();
 
     // Again, with a thread of the driver's asking the window all along. Apart from the timed

@@ -15,7 +15,8 @@ struct RestoreCase {
     // messages (Report=9), and no backup store yet.
     std::wstring programFolder;
     std::wstring quillbyFolder;
-    // Neither it nor COPY_FOLDER-back exists yet: the bare loop copies into them.
+    // Neither it nor the folders named after it with -back, -info-keep and -info-back exist
+    // yet: the bare loops copy into them.
     std::wstring copyFolder;
 };
 
