@@ -196,8 +196,8 @@ void PrintRestoreTable(const RestoreFigures& f) {
     row("files the bare loop copied", std::to_string(f.loopCopies));
     row("restore with its keeping (ms)", Fixed(f.restoreMs, 1));
     row("restore / copy-and-flush-twice loop", Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs));
-    row("bare copy and flush of subject.inf, twice (ms)", Fixed(f.infoLoopMs, 1));
-    row("restore / that loop with the info files",
+    row("same loop over subject.inf (ms)", Fixed(f.infoLoopMs, 1));
+    row("restore / both loops with subject.inf",
         Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs + f.infoLoopMs));
     row("restore again, window probed (ms)", Fixed(f.probedRestoreMs, 1));
     PrintLiveliness(f.probedWindow);
