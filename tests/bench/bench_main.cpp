@@ -11,11 +11,16 @@
 // --fromquil one start with "/fromquil" until the program has backed up and ended by itself, beside
 // the same bare copy loop. With --sort it times N sorts for restore of each program, after one
 // backup has put every list into the restore source, beside a bare loop that opens and reads every
-// thread list once.
+// thread list once. With --restore one restore of every board, after a backup filled 001 and
+// every list changed, beside a bare loop that copies and flushes the lists and then 001's
+// copies; then another with the window probed. With --history openings of one board's
+// history window until its four rows are filled, beside a bare loop that reads the four files.
 //
 // stashkit_bench [--repeat N] [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]...
 //                [--sort LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //                [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
+//                [--restore LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]
+//                [--history LABEL PROGRAM_FOLDER QUILLBY_FOLDER SERVER FOLDER]
 //                [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...
 //
 // N reloads per case (default 3); 0 leaves the start-up figures only. PROGRAM_FOLDER holds
@@ -24,11 +29,17 @@
 // none either and they ask for no message (Report=1), and Quillby's config folder holds
 // ngword.bak. COPY_FOLDER does not exist yet: the bare loop copies into it. For the sort the
 // program folder has no backup store yet, its settings ask for the completion message and the
-// age filter "all", and no thread list looks damaged.
+// age filter "all", and no thread list looks damaged. For the restore the program folder has
+// no backup store yet and its settings ask for the completion messages; COPY_FOLDER and
+// COPY_FOLDER-back do not exist yet. For the history the board of SERVER and FOLDER (ASCII)
+// has its list in QUILLBY_FOLDER and its copies in PROGRAM_FOLDER's store.
 
 #include "tests/bench/backup_floors.hpp"
+#include "tests/bench/bench_folders.hpp"
 #include "tests/bench/figure_table.hpp"
+#include "tests/bench/history_case.hpp"
 #include "tests/bench/reload_phases.hpp"
+#include "tests/bench/restore_case.hpp"
 #include "tests/bench/sort_phases.hpp"
 #include "tests/bench/stashkit_run.hpp"
 #include "tests/bench/stopwatch.hpp"
@@ -57,6 +68,8 @@ constexpr int kDefaultRepeats = 3;
 // Starts per case for the start-up figures. The first start after the catalogues were written
 // is often the slowest; a median of a few says more than any one of them.
 constexpr int kStarts = 5;
+// Openings of the history window; each takes a fraction of a second.
+constexpr int kHistoryOpenings = 7;
 
 // A backup, or a start with "/fromquil", beside the bare copy loop.
 struct CopyCase {
@@ -71,21 +84,13 @@ void Usage() {
                          " [--backup LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]..."
                          " [--sort LABEL PROGRAM_FOLDER QUILLBY_FOLDER]..."
                          " [--fromquil LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
+                         " [--restore LABEL PROGRAM_FOLDER QUILLBY_FOLDER COPY_FOLDER]"
+                         " [--history LABEL PROGRAM_FOLDER QUILLBY_FOLDER SERVER FOLDER]"
                          " [LABEL PROGRAM_FOLDER QUILLBY_FOLDER]...\n");
 }
 
 std::size_t FilesIn(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return 0;
-    }
-    std::size_t count = 0;
-    do {
-        count += (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return count;
+    return bench::TextFilesIn(folder).size();
 }
 
 // The bare loops run over a Quillby folder, whichever program is measured on it: every case on
@@ -207,18 +212,12 @@ void MeasureReloads(const std::vector<Case>& cases,
     }
 }
 
-void CreateFolder(const std::wstring& folder) {
-    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
-        throw std::runtime_error("cannot create " + e2e::ToSjis(folder));
-    }
-}
-
 bench::BackupFigures MeasureBackup(const CopyCase& c) {
     bench::BackupFigures figures;
     figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
     const std::vector<std::wstring> paths = bench::ThreadListPathsOf(c.quillbyFolder);
     figures.boards = paths.size();
-    CreateFolder(c.copyFolder);
+    bench::CreateFolder(c.copyFolder);
 
     bench::StashkitRun run(c.programFolder);
     run.WaitOutStartTimer();
@@ -230,7 +229,7 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     figures.megabytes = loop.megabytes;
     // The floors' own generations, beside the store: the first as the first backup makes it.
     std::vector<std::wstring> floors{c.copyFolder + L"-floor1"};
-    CreateFolder(floors[0]);
+    bench::CreateFolder(floors[0]);
     figures.copyFlushLoopMs = bench::CopyAndFlushThreadLists(paths, floors[0]).milliseconds;
     figures.backupMs = run.Backup();
     figures.copiesMade = FilesIn(c.programFolder + L"\\backup\\001");
@@ -244,7 +243,7 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
         figures.touchedEach = bench::TouchThreadLists(paths, pass, kEveryTwentieth);
         figures.partlyChangedMs.push_back(run.Backup());
         floors.push_back(c.copyFolder + L"-floor" + std::to_wstring(pass + 2));
-        CreateFolder(floors.back());
+        bench::CreateFolder(floors.back());
         const std::optional<std::wstring> oldest =
             pass >= 2 ? std::optional(floors[pass - 2]) : std::nullopt;
         const bench::PartlyChangedFloor floor =
@@ -276,21 +275,10 @@ bench::BackupFigures MeasureBackup(const CopyCase& c) {
     figures.closedCleanly = run.Close();
 
     const std::wstring linkFolder = c.copyFolder + L"-links";
-    CreateFolder(linkFolder);
+    bench::CreateFolder(linkFolder);
     figures.linkLoopMs = bench::LinkThreadLists(paths, linkFolder).milliseconds;
     figures.shellDeleteMs = bench::DeleteTextFilesByShell(c.copyFolder);
     return figures;
-}
-
-double MegabytesOf(const std::vector<std::wstring>& paths) {
-    ULONGLONG bytes = 0;
-    for (const std::wstring& path : paths) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-            bytes += (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-        }
-    }
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
 // Every program runs at once: each first backs up, so that the backup column reads a store
@@ -334,7 +322,7 @@ std::vector<bench::SortFigures> MeasureSorts(const std::vector<Case>& cases, int
         bench::SortFigures& f = figures[k];
         f.label = e2e::SjisToUtf8(e2e::ToSjis(cases[k].label));
         f.boards = paths[k].size();
-        f.megabytes = MegabytesOf(paths[k]);
+        f.megabytes = bench::MegabytesOf(paths[k]);
         f.repeats = repeats;
         f.listedRows = runs[k]->ListedRows();
         f.sortMs = bench::Median(sorts[k]);
@@ -354,7 +342,7 @@ bench::FromQuilFigures MeasureFromQuil(const CopyCase& c) {
     figures.label = e2e::SjisToUtf8(e2e::ToSjis(c.label));
     const std::vector<std::wstring> paths = bench::ThreadListPathsOf(c.quillbyFolder);
     figures.boards = paths.size();
-    CreateFolder(c.copyFolder);
+    bench::CreateFolder(c.copyFolder);
 
     // The loop first, as beside the backup: both then read the thread lists from the cache.
     const bench::CopyResult loop = bench::CopyThreadLists(paths, c.copyFolder);
@@ -369,7 +357,7 @@ bench::FromQuilFigures MeasureFromQuil(const CopyCase& c) {
     return figures;
 }
 
-// "--backup" or "--fromquil" and its four values at argv[i], advancing i past them.
+// "--backup", "--fromquil" or "--restore" and its four values at argv[i], advancing i past them.
 std::optional<CopyCase> CopyCaseAt(int argc, wchar_t** argv, int& i, const wchar_t* option) {
     if (i + 4 >= argc || std::wstring(argv[i]) != option) {
         return std::nullopt;
@@ -400,8 +388,18 @@ int wmain(int argc, wchar_t** argv) {
         i += 4;
     }
     const std::optional<CopyCase> fromQuil = CopyCaseAt(argc, argv, i, L"--fromquil");
+    std::optional<bench::RestoreCase> restore;
+    if (const std::optional<CopyCase> c = CopyCaseAt(argc, argv, i, L"--restore")) {
+        restore = bench::RestoreCase{c->label, c->programFolder, c->quillbyFolder, c->copyFolder};
+    }
+    std::optional<bench::HistoryCase> history;
+    if (i + 5 < argc && std::wstring(argv[i]) == L"--history") {
+        history =
+            bench::HistoryCase{argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], argv[i + 5]};
+        i += 6;
+    }
     if (repeats < 0 || (argc - i) % 3 != 0 ||
-        (argc == i && backups.empty() && sortCases.empty() && !fromQuil)) {
+        (argc == i && backups.empty() && sortCases.empty() && !fromQuil && !restore && !history)) {
         Usage();
         return 2;
     }
@@ -413,6 +411,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<bench::BackupFigures> backupFigures;
     std::vector<bench::SortFigures> sortFigures;
     std::optional<bench::FromQuilFigures> fromQuilFigures;
+    std::optional<bench::RestoreFigures> restoreFigures;
+    std::optional<bench::HistoryFigures> historyFigures;
     int status = 0;
     try {
         std::vector<std::vector<std::wstring>> paths;
@@ -433,6 +433,12 @@ int wmain(int argc, wchar_t** argv) {
         }
         if (fromQuil) {
             fromQuilFigures = MeasureFromQuil(*fromQuil);
+        }
+        if (restore) {
+            restoreFigures = bench::MeasureRestore(*restore);
+        }
+        if (history) {
+            historyFigures = bench::MeasureHistory(*history, kHistoryOpenings);
         }
     } catch (const std::exception& error) {
         // The program's own errors carry Shift-JIS texts. What was measured before still
@@ -462,6 +468,14 @@ int wmain(int argc, wchar_t** argv) {
     if (fromQuilFigures) {
         separate();
         bench::PrintFromQuilTable(*fromQuilFigures);
+    }
+    if (restoreFigures) {
+        separate();
+        bench::PrintRestoreTable(*restoreFigures);
+    }
+    if (historyFigures) {
+        separate();
+        bench::PrintHistoryTable(*historyFigures);
     }
     std::fflush(stdout);
     return status;

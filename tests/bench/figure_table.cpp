@@ -48,6 +48,13 @@ const CaseFigures* BaselineOf(const std::vector<CaseFigures>& cases, std::size_t
     return nullptr;
 }
 
+void PrintLiveliness(const Liveliness& window) {
+    PrintSingleRow("  WM_NULL probes of its window", std::to_string(window.probes));
+    PrintSingleRow("  longest unanswered (ms)", Fixed(window.longestUnansweredMs, 1));
+    PrintSingleRow("  probes unanswered within " + std::to_string(kProbeWaitMs / 1000) + " s",
+                   std::to_string(window.probesUnanswered));
+}
+
 } // namespace
 
 void PrintTable(const std::vector<CaseFigures>& cases) {
@@ -174,6 +181,55 @@ void PrintBackupTable(const BackupFigures& f) {
     row("one generation on disk (MB)", Fixed(f.generationMb, 1));
     row("store on disk after those runs (MB)", Fixed(f.storeMb, 1));
     row("store / one generation", Ratio(f.storeMb, f.generationMb));
+    row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
+}
+
+void PrintRestoreTable(const RestoreFigures& f) {
+    const auto row = PrintSingleRow;
+    row("restore of every board, one run", f.label);
+    row("boards in catalogue", std::to_string(f.boards));
+    row("thread lists (MB)", Fixed(f.megabytes, 1));
+    row("files in backup\\001", std::to_string(f.copiesIn001));
+    row("bare copy and flush of the lists (ms)", Fixed(f.keepLoopMs, 1));
+    row("bare copy and flush of 001 (ms)", Fixed(f.backLoopMs, 1));
+    row("bare loop, both (ms)", Fixed(f.keepLoopMs + f.backLoopMs, 1));
+    row("files the bare loop copied", std::to_string(f.loopCopies));
+    row("restore with its keeping (ms)", Fixed(f.restoreMs, 1));
+    row("restore / copy-and-flush-twice loop", Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs));
+    row("same loop over subject.inf (ms)", Fixed(f.infoLoopMs, 1));
+    row("restore / both loops with subject.inf",
+        Ratio(f.restoreMs, f.keepLoopMs + f.backLoopMs + f.infoLoopMs));
+    row("restore again, window probed (ms)", Fixed(f.probedRestoreMs, 1));
+    PrintLiveliness(f.probedWindow);
+    row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
+}
+
+void PrintHistoryTable(const HistoryFigures& f) {
+    const auto row = PrintSingleRow;
+    const auto joined = [](const std::vector<std::string>& cells) {
+        std::string text;
+        for (const std::string& cell : cells) {
+            text += (text.empty() ? "" : " / ") + (cell.empty() ? std::string("-") : cell);
+        }
+        return text;
+    };
+    const std::string median = "median of " + std::to_string(f.openings);
+    row("history window of one board", f.label);
+    row("boards in catalogue", std::to_string(f.boards));
+    row("list and copies 001-003 (MB)", Fixed(f.megabytes, 1));
+    row("sizes shown (B)", joined(f.sizes));
+    row("threads the live list lacks", joined(f.notInLive));
+    row("window shown, " + median + " (ms)", Fixed(f.shownMs, 1));
+    row("four rows filled, " + median + " (ms)", Fixed(f.filledMs, 1));
+    row("bare read of the four, " + median + " (ms)", Fixed(f.readLoopMs, 1));
+    row("history / bare read", Ratio(f.filledMs, f.readLoopMs));
+    row("  this build's history read (ms)", Fixed(f.historyReadMs, 1));
+    row("  its catalogue read (ms)", Fixed(f.catalogueReadMs, 1));
+    row("  its store locks taken and given (ms)", Fixed(f.storeHoldMs, 1));
+    row("  its four lists split into threads (ms)", Fixed(f.splitMs, 1));
+    row("  its three copies compared (ms)", Fixed(f.compareMs, 1));
+    row("opened again, window probed (ms)", Fixed(f.probedMs, 1));
+    PrintLiveliness(f.probedWindow);
     row("closed by WM_CLOSE", f.closedCleanly ? "yes" : "no");
 }
 

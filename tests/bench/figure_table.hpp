@@ -108,12 +108,58 @@ struct SortFigures {
     bool closedCleanly = true;
 };
 
+// One restore of every board, each list changed since the backup in 001 that it comes from,
+// beside a bare loop that copies and flushes the lists twice: the current ones as the restore
+// keeps them for its undo, then 001's copies as it writes them back.
+struct RestoreFigures {
+    std::string label;
+    std::size_t boards = 0;      // thread-list paths in the catalogue
+    double megabytes = 0.0;      // of those thread lists when the restore starts
+    std::size_t copiesIn001 = 0; // files in backup\001, the restore source
+    double keepLoopMs = 0.0;     // the current lists copied and flushed
+    double backLoopMs = 0.0;     // 001's copies copied and flushed
+    std::size_t loopCopies = 0;  // by both halves
+    double infoLoopMs = 0.0;     // the same twice over the boards' subject.inf files
+    double restoreMs = 0.0;      // the click on its button to its completion message
+    // Another restore after every list changed again, with the main window asked from outside
+    // all along.
+    double probedRestoreMs = 0.0;
+    Liveliness probedWindow;
+    bool closedCleanly = true;
+};
+
+// Openings of one board's history window, until its four rows show their sizes, beside a
+// bare loop that reads the four files whole.
+struct HistoryFigures {
+    std::string label;
+    std::size_t boards = 0; // thread-list paths in the catalogue
+    double megabytes = 0.0; // of the four files
+    int openings = 0;
+    double shownMs = 0.0;               // medians: the command to the window shown,
+    double filledMs = 0.0;              // and to its four rows filled
+    double readLoopMs = 0.0;            // one beside each opening
+    double historyReadMs = 0.0;         // this build's reading of the history, run in the driver
+    double catalogueReadMs = 0.0;       // of which the catalogue read for the shared-name check,
+    double storeHoldMs = 0.0;           // the store's locks taken and given back,
+    double splitMs = 0.0;               // the four lists split into threads,
+    double compareMs = 0.0;             // and the copies set against the live list
+    std::vector<std::string> sizes;     // the size cells of the four rows, last opening
+    std::vector<std::string> notInLive; // the cells of threads the live list lacks
+    // One more opening with the main window asked from outside all along: the dialog's
+    // thread is the main window's.
+    double probedMs = 0.0;
+    Liveliness probedWindow;
+    bool closedCleanly = true;
+};
+
 // Each column with boards is set against the next column without any: the same program over
 // empty catalogues.
 void PrintTable(const std::vector<CaseFigures>& cases);
 // Rows in the same columns as PrintTable's, so that both read as one table.
 void PrintBackupTable(const BackupFigures& figures);
 void PrintFromQuilTable(const FromQuilFigures& figures);
+void PrintRestoreTable(const RestoreFigures& figures);
+void PrintHistoryTable(const HistoryFigures& figures);
 // Rows in the same columns as PrintTable's, a column a program.
 void PrintSortTable(const std::vector<SortFigures>& cases);
 

@@ -2,6 +2,7 @@
 
 #include "resources/resource_ids.h"
 #include "tests/bench/stopwatch.hpp"
+#include "tests/e2e/driver/list_view.hpp"
 #include "tests/e2e/driver/message_box.hpp"
 #include "tests/e2e/driver/process.hpp"
 #include "tests/e2e/driver/sjis_text.hpp"
@@ -22,8 +23,8 @@ constexpr e2e::Milliseconds kStartWait = 60000;
 // of the program waits for an answer.
 constexpr UINT kAnswerWait = 60000;
 constexpr e2e::Milliseconds kCloseWait = 30000;
-// A backup of thousands of large thread lists copies hundreds of megabytes.
-constexpr e2e::Milliseconds kBackupWait = 300000;
+// A backup or restore of thousands of large thread lists copies hundreds of megabytes.
+constexpr e2e::Milliseconds kRunWait = 300000;
 constexpr int kTimerStepMs = 200;
 // While a run that should end by itself waits: how often it is looked at (has it ended, has
 // its window shown), and how often it is asked for a message box and whether its window
@@ -188,27 +189,49 @@ double StashkitRun::RepaintList() const {
 }
 
 double StashkitRun::Backup() const {
-    HWND button = GetDlgItem(main_, IDC_BTNBKUP);
-    if (button == nullptr) {
-        Fail("no backup button");
+    return RunFromButton(IDC_BTNBKUP, "バックアップ完了", "backup");
+}
+
+double StashkitRun::Restore() const {
+    return RunFromButton(IDC_BTNREST, "書き戻し完了", "restore");
+}
+
+double StashkitRun::RunFromButton(int button, const std::string& done,
+                                  const std::string& what) const {
+    HWND control = GetDlgItem(main_, button);
+    if (control == nullptr) {
+        Fail("no " + what + " button");
     }
     const Stopwatch watch;
-    PostMessageW(button, BM_CLICK, 0, 0);
-    auto box = e2e::WaitForMessageBox(processId_, std::nullopt, kBackupWait);
+    PostMessageW(control, BM_CLICK, 0, 0);
+    auto box = e2e::WaitForMessageBox(processId_, std::nullopt, kRunWait);
     const double milliseconds = watch.Milliseconds();
     if (!box) {
-        Fail("the backup did not end");
+        Fail("the " + what + " did not end");
     }
     // A box can be found before it has been given its text.
     e2e::PollUntil([&] {
         box->text = e2e::ControlText(box->window, 0xFFFF);
         return !box->text.empty();
     });
-    if (box->text != "バックアップ完了") {
-        throw std::runtime_error("the backup ended with \"" + box->text + "\"");
+    if (box->text != done) {
+        throw std::runtime_error("the " + what + " ended with \"" + box->text + "\"");
     }
     e2e::Answer(*box, IDOK);
     return milliseconds;
+}
+
+void StashkitRun::TickEveryRow() const {
+    const e2e::RemoteListView list(e2e::Control(main_, IDC_LISTVIEW1));
+    list.SetSelected(-1, true);
+    if (!Answers(main_, WM_COMMAND, MAKEWPARAM(IDM_E_CHECK, 0))) {
+        Fail("the rows were not ticked");
+    }
+    for (int row = 0; row < list.Count(); ++row) {
+        if (!list.Checked(row)) {
+            Fail("row " + std::to_string(row) + " stayed unticked");
+        }
+    }
 }
 
 int StashkitRun::ListedRows() const {
@@ -284,9 +307,9 @@ SelfEndingRun RunUntilItEnds(const std::wstring& programFolder, const std::wstri
             continue;
         }
         nextAsk = now + kAskStepMs;
-        if (now > kBackupWait) {
+        if (now > kRunWait) {
             throw std::runtime_error("Stashkit did not end within " +
-                                     std::to_string(kBackupWait / 1000) + " s");
+                                     std::to_string(kRunWait / 1000) + " s");
         }
         // A box may come before the main window shows, from the window's creation.
         if (const auto boxes = e2e::MessageBoxesOf(started.processId); !boxes.empty()) {

@@ -43,17 +43,27 @@ public:
     // One backup as a click on its button starts it, until its completion message shows
     // (Report=9 in the settings); in ms. The message is closed again.
     double Backup() const;
+    // Every row of the list selected and ticked as the Edit menu ticks them. Throws when a row
+    // stays unticked.
+    void TickEveryRow() const;
+    // One restore of the ticked rows as a click on 書き戻し starts it, until its completion
+    // message shows (Report=9); in ms. The message is closed again.
+    double Restore() const;
 
     int ListedRows() const;
     PeakMemory Peak() const;
     HWND MainWindow() const { return main_; }
+    DWORD ProcessId() const { return processId_; }
 
     // Closes the main window as the user would and waits for the process to end; false when
     // it had to be ended.
     bool Close();
 
 private:
-    void Fail(const std::string& what) const;
+    // Clicks the button `button` and waits for the box that ends its run, which must say
+    // `done`; in ms.
+    double RunFromButton(int button, const std::string& done, const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what) const;
 
     std::wstring programFolder_;
     HANDLE job_ = nullptr;
