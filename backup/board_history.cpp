@@ -79,6 +79,33 @@ ListVersion ReadVersion(FileSystem& files, const std::optional<std::string>& pat
     return version;
 }
 
+// One pass over the copy, its keys met once each: those the live list lacks are counted with
+// their titles in the copy's order, the others show how many of the live list's it has.
+void CompareWithLiveKeys(const ThreadListLines& copy, const KeySet& liveKeys,
+                         ListVersion& version) {
+    int notInLive = 0;
+    int shared = 0;
+    KeySet seen;
+    seen.reserve(copy.threads.size());
+    version.returningTitles.clear();
+    for (const ThreadListLines::Thread& thread : copy.threads) {
+        if (!seen.insert(thread.key).second) {
+            continue;
+        }
+        if (liveKeys.count(thread.key) != 0) {
+            ++shared;
+            continue;
+        }
+        ++notInLive;
+        if (version.returningTitles.size() < kReturningTitlesShown) {
+            version.returningTitles.emplace_back(thread.title);
+        }
+    }
+    version.notInLive = notInLive;
+    version.onlyInLive = static_cast<int>(liveKeys.size()) - shared;
+    version.moreReturning = notInLive - static_cast<int>(version.returningTitles.size());
+}
+
 } // namespace
 
 ThreadListLines SplitThreadList(std::string_view bytes) {
@@ -106,27 +133,7 @@ ThreadListLines SplitThreadList(std::string_view bytes) {
 
 void CompareWithLive(const ThreadListLines& copy, const ThreadListLines& live,
                      ListVersion& version) {
-    const KeySet liveKeys = KeysOf(live);
-    const KeySet copyKeys = KeysOf(copy);
-    int notInLive = 0;
-    KeySet counted;
-    version.returningTitles.clear();
-    for (const ThreadListLines::Thread& thread : copy.threads) {
-        if (liveKeys.count(thread.key) != 0 || !counted.insert(thread.key).second) {
-            continue;
-        }
-        ++notInLive;
-        if (version.returningTitles.size() < kReturningTitlesShown) {
-            version.returningTitles.emplace_back(thread.title);
-        }
-    }
-    int onlyInLive = 0;
-    for (const std::string_view key : liveKeys) {
-        onlyInLive += copyKeys.count(key) == 0 ? 1 : 0;
-    }
-    version.notInLive = notInLive;
-    version.onlyInLive = onlyInLive;
-    version.moreReturning = notInLive - static_cast<int>(version.returningTitles.size());
+    CompareWithLiveKeys(copy, KeysOf(live), version);
 }
 
 std::vector<std::string> BoardsSharingBackupName(FileSystem& files, const BoardRow& board,
@@ -172,7 +179,8 @@ BoardHistory ReadBoardHistory(FileSystem& files, const BackupStore& store, const
         ReadVersion(files, ThreadListPath(board, hostLogDir), bytes[kLiveVersion]);
     for (int generation = 1; generation <= kGenerations; ++generation) {
         const std::optional<std::string> copy =
-            name ? std::optional(JoinPath(store.Generation(generation), *name)) : std::nullopt;
+            name ? std::optional(BackupFilePath(store.Generation(generation), *name))
+                 : std::nullopt;
         history.versions[generation] = ReadVersion(files, copy, bytes[generation]);
     }
 
@@ -182,6 +190,7 @@ BoardHistory ReadBoardHistory(FileSystem& files, const BackupStore& store, const
         live.state == ListVersion::State::Read || live.state == ListVersion::State::Missing;
     const ThreadListLines liveLines = SplitThreadList(bytes[kLiveVersion]);
     history.versions[kLiveVersion].lines = liveLines.lines;
+    const KeySet liveKeys = KeysOf(liveLines);
     for (int generation = 1; generation <= kGenerations; ++generation) {
         ListVersion& version = history.versions[generation];
         if (version.state != ListVersion::State::Read) {
@@ -192,7 +201,7 @@ BoardHistory ReadBoardHistory(FileSystem& files, const BackupStore& store, const
         version.sameAsLive =
             live.state == ListVersion::State::Read && bytes[generation] == bytes[kLiveVersion];
         if (liveKnown) {
-            CompareWithLive(lines, liveLines, version);
+            CompareWithLiveKeys(lines, liveKeys, version);
         }
     }
     history.sharedWith = BoardsSharingBackupName(files, board, boards());

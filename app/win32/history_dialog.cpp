@@ -59,6 +59,10 @@ INT_PTR HistoryForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(dialog_, kOpened, 0, 0);
         return TRUE;
     case kOpened:
+        // A modal dialog shows itself only once its queue first runs dry, which would be after
+        // the reading: shown now, it says 「読み込み中…」 while the lists are read.
+        ShowWindow(dialog_, SW_SHOW);
+        UpdateWindow(dialog_);
         logic_.Open(*this);
         return TRUE;
     case WM_NOTIFY:
