@@ -3,6 +3,7 @@
 #include "app/board_cells.hpp"
 #include "platform/sjis_path.hpp"
 #include "platform/win32/encoding.hpp"
+#include "platform/win32/list_columns.hpp"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -15,13 +16,7 @@ namespace stashkit {
 
 namespace {
 
-struct Column {
-    const wchar_t* caption;
-    int width;
-    int format;
-};
-
-constexpr Column kColumns[] = {
+constexpr ListColumn kColumns[] = {
     {L"板名", 114, LVCFMT_LEFT},
     {L"更新日時", 118, LVCFMT_CENTER},
     {L"バックアップ (001)", 118, LVCFMT_CENTER},
@@ -58,18 +53,7 @@ BoardListControl::BoardListControl(HWND form, int id, const DpiScale& scale, Dat
     // The ticks are ours: the control asks for them whenever it draws or is asked.
     ListView_SetCallbackMask(list_, LVIS_STATEIMAGEMASK);
 
-    int index = 0;
-    for (const Column& column : kColumns) {
-        LVCOLUMNW header{};
-        header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        header.fmt = column.format;
-        header.cx = scale(column.width);
-        header.pszText = const_cast<wchar_t*>(column.caption);
-        header.iSubItem = index;
-        SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&header));
-        ++index;
-    }
+    AddListColumns(list_, kColumns, scale);
     Subclass(list_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/win32/worker_run.hpp"
 #include "platform/win32/encoding.hpp"
+#include "platform/win32/list_columns.hpp"
 #include "resources/resource_ids.h"
 
 #include <algorithm>
@@ -28,13 +29,7 @@ constexpr ControlPlace kPlaces[] = {
     {IDC_HISTORY_RESTORE, {412, 386, 130, 25}}, {IDCANCEL, {550, 386, 82, 25}},
 };
 
-struct Column {
-    const wchar_t* caption;
-    int width;
-    int format;
-};
-
-constexpr Column kColumns[kHistoryColumns] = {
+constexpr ListColumn kColumns[kHistoryColumns] = {
     {L"版", 48, LVCFMT_LEFT},          {L"更新日時", 148, LVCFMT_CENTER},
     {L"サイズ", 84, LVCFMT_RIGHT},     {L"スレ数", 60, LVCFMT_RIGHT},
     {L"現在にない", 76, LVCFMT_RIGHT}, {L"現在だけ", 68, LVCFMT_RIGHT},
@@ -97,18 +92,7 @@ void HistoryForm::AddColumns() {
     HWND list = GetDlgItem(dialog_, IDC_HISTORY_VERSIONS);
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
     ListView_SetExtendedListViewStyleEx(list, extended, extended);
-    int index = 0;
-    for (const Column& column : kColumns) {
-        LVCOLUMNW header{};
-        header.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        header.fmt = column.format;
-        header.cx = scale_(column.width);
-        header.pszText = const_cast<wchar_t*>(column.caption);
-        header.iSubItem = index;
-        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(&header));
-        ++index;
-    }
+    AddListColumns(list, kColumns, scale_);
 }
 
 void HistoryForm::PlaceControls() {
