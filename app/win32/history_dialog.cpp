@@ -1,6 +1,7 @@
 #include "app/win32/history_dialog.hpp"
 
 #include "app/win32/worker_run.hpp"
+#include "platform/win32/dialog_place.hpp"
 #include "platform/win32/encoding.hpp"
 #include "platform/win32/list_columns.hpp"
 #include "resources/resource_ids.h"
@@ -104,19 +105,9 @@ void HistoryForm::PlaceControls() {
 }
 
 void HistoryForm::PlaceWindow() {
-    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner_ != nullptr) {
-        GetWindowRect(owner_, &area);
-    }
     // Over the main window, but never off the screen's top or left.
-    const int left = std::max(0L, area.left + (area.right - area.left - width) / 2);
-    const int top = std::max(0L, area.top + (area.bottom - area.top - height) / 2);
-    SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterDialog(dialog_, owner_, scale_(kClientWidth), scale_(kClientHeight),
+                 /*keepOnScreen=*/true);
 }
 
 void HistoryForm::OnNotify(const NMHDR& header) {

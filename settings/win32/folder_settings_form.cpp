@@ -1,5 +1,6 @@
 #include "settings/win32/folder_settings_form.hpp"
 
+#include "platform/win32/dialog_place.hpp"
 #include "platform/win32/dpi_change.hpp"
 #include "platform/win32/encoding.hpp"
 #include "resources/resource_ids.h"
@@ -148,19 +149,9 @@ void FolderSettingsForm::PlaceControls() {
 }
 
 void FolderSettingsForm::PlaceWindow() {
-    RECT frame{0, 0, scale_(kClientWidth), scale_(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(dialog_, GWL_EXSTYLE)));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (placement_ == FolderFormPlacement::OverOwner && owner_ != nullptr) {
-        GetWindowRect(owner_, &area);
-    }
-    const int left = area.left + (area.right - area.left - width) / 2;
-    const int top = area.top + (area.bottom - area.top - height) / 2;
-    SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND over = placement_ == FolderFormPlacement::OverOwner ? owner_ : nullptr;
+    CenterDialog(dialog_, over, scale_(kClientWidth), scale_(kClientHeight),
+                 /*keepOnScreen=*/false);
 }
 
 void FolderSettingsForm::DressBrowseButton(int id) {
